@@ -1,0 +1,13 @@
+#include "Core/App/CriticalSection.h"
+
+namespace app {
+
+namespace {
+CriticalSection gWindowCreationLock;
+}
+
+CriticalSection& WindowCreationLock() {
+    return gWindowCreationLock;
+}
+
+}  // namespace app

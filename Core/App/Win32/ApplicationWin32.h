@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Core/App/Thread.h"
+#include "Core/Base/WideString.h"
+
+#include <vector>
+
+namespace app {
+
+// The platform half of the application: folders, arguments, the message pump and the run of the loop.
+class ApplicationWin32 : public Thread {
+public:
+    explicit ApplicationWin32(bool autoFinish);
+    ~ApplicationWin32() override;
+
+    // Runs the application's Init once, then the loop unless Init failed or asked the task to finish.
+    virtual QVResultEnum RunApp();
+    // The executable's folder, the debugger log output and the per-user folder.
+    virtual QVResultEnum InitPlatform();
+    // The platform's share of the application's Init; nothing to do here.
+    virtual QVResultEnum InitPlatformHook() { return QV_OK; }
+    // Sends the log to "log.html" in the folder from now on.
+    QVResultEnum InitLogFile(const base::WString& folder);
+
+    void SetArguments(std::vector<base::WString> arguments) { mArguments = std::move(arguments); }
+    const std::vector<base::WString>& GetArguments() const { return mArguments; }
+    const base::WString& GetUserFolder() const { return mUserFolder; }
+    const base::WString& GetExecutableFolder() const { return mExecutableFolder; }
+    const base::WString& GetLogFolder() const { return mLogFolder; }
+    bool IsAnotherInstance() const { return mAnotherInstance; }
+
+protected:
+    base::WString mUserFolder;
+    base::WString mExecutableFolder;
+    base::WString mLogFolder;
+    std::vector<base::WString> mArguments;
+    bool mAnotherInstance = false;
+    bool mRenderInitFailed = false;
+};
+
+}  // namespace app

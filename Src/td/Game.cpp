@@ -1,0 +1,9 @@
+#include "td/Game.h"
+
+Game::Game() : app::Application(/*autoFinish=*/true, /*finishThreadsWhenIdle=*/false) {}
+
+Game::~Game() = default;
+
+app::Application* createApplication() {
+    return new Game();
+}
