@@ -99,6 +99,8 @@ void SingletoneBase::SortForDestruction() {
         ordered.push_back(*next);
         remaining.erase(next);
     }
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](SingletoneBase* singleton) { return !singleton->IsDestroyedLast(); });
     gRegistry->singletons = std::move(ordered);
 }
 

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, CsvTokenizerTable,
                                          TokenCase{"value", false, {"value"}, 1},
                                          TokenCase{"a;", false, {"a", ""}, 2},
                                          TokenCase{"a;", true, {"a"}, 1},
-                                         TokenCase{"\tx\t;\ty ", false, {"x", "y"}, 2}));
+                                         TokenCase{"\tx\t;\ty ", false, {"x", "y"}, 2}),
+                         [](const testing::TestParamInfo<TokenCase>& info) {
+                             return "line_" + std::to_string(info.index) + (info.param.skipEmpty ? "_skipEmpty" : "");
+                         });
 
 TEST(CsvTokenizer, CountKeepsThePositionOfTheNextToken) {
     CsvTokenizer tokenizer("1;2;;3", ';', true);

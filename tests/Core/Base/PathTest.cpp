@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"GetDirectoryWithoutDrive", base::GetDirectoryWithoutDrive, u"/usr/x.txt", u"/usr/"},
                     PathCase{"StripTrailingSeparators", base::StripTrailingSeparators, u"a/b/\\/", u"a/b"},
                     PathCase{"StripTrailingSeparators", base::StripTrailingSeparators, u"//", u""},
-                    PathCase{"ToForwardSlashes", base::ToForwardSlashes, u"a\\b\\c", u"a/b/c"}));
+                    PathCase{"ToForwardSlashes", base::ToForwardSlashes, u"a\\b\\c", u"a/b/c"}),
+    [](const testing::TestParamInfo<PathCase>& info) {
+        return std::string(info.param.function) + "_" + std::to_string(info.index);
+    });
 
 }  // namespace
