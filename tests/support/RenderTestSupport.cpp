@@ -1,5 +1,7 @@
 #include "support/RenderTestSupport.h"
 
+#include "Core/Render/DX9/IndexBufferImplDX9.h"
+#include "Core/Render/DX9/VertexBufferImplDX9.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/OpacityMask.h"
 #include "Core/Render/ShaderImpl.h"
@@ -170,6 +172,13 @@ std::vector<std::string> RecordedCommands(render::Render& render) {
         }
     }
     return lines;
+}
+
+const uint8_t* BufferBytes(const render::Buffer* buffer) {
+    if (buffer->GetFormat() != nullptr) {
+        return static_cast<const render::VertexBufferImplDX9*>(buffer)->GetDeviceBuffer()->Bytes();
+    }
+    return static_cast<const render::IndexBufferImplDX9*>(buffer)->GetDeviceBuffer()->Bytes();
 }
 
 render::Image ImageOf(render::Render& render, int width, int height, const std::vector<uint32_t>& argb) {

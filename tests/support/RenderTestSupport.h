@@ -37,6 +37,9 @@ private:
 // 2 0 4 0 8"); object references are left out, and shader variables show their count ("ShaderVariables 2").
 std::vector<std::string> RecordedCommands(render::Render& render);
 
+// What was written into a buffer of the backend.
+const uint8_t* BufferBytes(const render::Buffer* buffer);
+
 // A texture image of ARGB values, rows from the top; a pixel counts as visible when its alpha is not 0.
 render::Image ImageOf(render::Render& render, int width, int height, const std::vector<uint32_t>& argb);
 
