@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Base/Result.h"
+#include "Core/Render/Texture.h"
 #include "Core/Resource/ResourcePtr.h"
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 
 namespace render {
 
-class Texture;
 struct VertexFormat;
 
 // A counted handle on an image to draw: a texture resource (perhaps an entry of an atlas), or a texture of its
