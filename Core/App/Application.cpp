@@ -4,7 +4,7 @@ namespace app {
 
 Application* Application::GetInstance() {
     if (CurrentInstance() == nullptr) {
-        createApplication();  // the constructor registers the instance
+        SetInstance(createApplication());
     }
     return CurrentInstance();
 }

@@ -11,7 +11,7 @@ class Singletone : public SingletoneBase {
 public:
     static T* GetInstance() {
         if (sInstance == nullptr) {
-            new T();  // registers itself and sets sInstance through the constructor below
+            SetInstance(new T());
         }
         return sInstance;
     }
@@ -20,18 +20,26 @@ public:
     static bool Exists() { return sInstance != nullptr; }
 
 protected:
-    // The current instance without creating one, for getters that create through a factory.
+    // For getters that create the instance through a factory.
     static T* CurrentInstance() { return sInstance; }
+    static void SetInstance(T* instance) {
+        sInstance = instance;
+        sRegistered = instance;
+    }
 
-    Singletone() { sInstance = static_cast<T*>(this); }
+    Singletone() = default;
     ~Singletone() override {
-        if (sInstance == static_cast<T*>(this)) {
+        if (sRegistered == this) {
             sInstance = nullptr;
+            sRegistered = nullptr;
         }
     }
 
 private:
     static inline T* sInstance = nullptr;
+    // The instance seen as a registry entry: the destructor compares against it without touching the
+    // already destroyed T part.
+    static inline SingletoneBase* sRegistered = nullptr;
 };
 
 }  // namespace base

@@ -99,6 +99,14 @@ void SingletoneBase::SortForDestruction() {
         ordered.push_back(*next);
         remaining.erase(next);
     }
+    // A GetDependencies that created a service meanwhile left it at the end of the registry; keep it.
+    for (SingletoneBase* late : gRegistry->singletons) {
+        if (!Contains(ordered, late)) {
+            ordered.push_back(late);
+        }
+    }
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](SingletoneBase* singleton) { return !singleton->IsDestroyedLast(); });
     gRegistry->singletons = std::move(ordered);
 }
 

@@ -14,6 +14,8 @@ public:
     virtual ~SingletoneBase();
 
     virtual std::vector<SingletoneBase*> GetDependencies();
+    // Services every other one may use while it is deleted (the log) go after all the others.
+    virtual bool IsDestroyedLast() const { return false; }
 
     static void AddDependency(SingletoneBase* dependent, SingletoneBase* dependency);
     // Orders the registry so that every dependency stands after all its dependents.

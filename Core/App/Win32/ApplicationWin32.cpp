@@ -1,11 +1,26 @@
 #include "Core/App/Win32/ApplicationWin32.h"
 
+#include "Core/Base/Encoding.h"
+#include "Core/Base/Log.h"
+#include "Core/Base/LogDebugOutput.h"
+#include "Core/Base/LogUtf8File.h"
+#include "Core/Base/Path.h"
+#include "Platform/Desktop/MessageBox.h"
+#include "Platform/Desktop/Process.h"
+#include "Platform/Desktop/UserFolders.h"
+
 namespace app {
 
 ApplicationWin32::ApplicationWin32(bool autoFinish)
     : Thread(/*autoDelete=*/false, autoFinish, /*keepsParentAlive=*/true, /*withLock=*/true) {}
 
-ApplicationWin32::~ApplicationWin32() = default;
+ApplicationWin32::~ApplicationWin32() {
+    if (mRenderInitFailed) {
+        desktop::ShowErrorMessageBox(
+            "Error",
+            "Failed to init DirectX 9 render: video card does'n support vertex shaders 1.1 and(or) pixel shaders 2.0");
+    }
+}
 
 QVResultEnum ApplicationWin32::RunApp() {
     QVResultEnum result = Init();
@@ -17,11 +32,30 @@ QVResultEnum ApplicationWin32::RunApp() {
 }
 
 QVResultEnum ApplicationWin32::InitPlatform() {
+    const auto executable = desktop::ExecutablePath();
+    if (!executable) {
+        return QV_FAIL;
+    }
+    mExecutableFolder = base::GetDirectory(base::ToWideString(*executable, base::ENCODING_UTF8));
+
+    base::MainLog::GetInstance()->AddOutput(std::make_unique<base::LogDebugOutput>());
+
+    auto userFolder = desktop::ApplicationDataFolder();
+    if (!userFolder) {
+        userFolder = desktop::DocumentsFolder();
+    }
+    if (!userFolder) {
+        return QV_FAIL;
+    }
+    mUserFolder = base::NormalizeDirectory(base::ToWideString(*userFolder, base::ENCODING_UTF8));
     return QV_OK;
 }
 
 QVResultEnum ApplicationWin32::InitLogFile(const base::WString& folder) {
     mLogFolder = folder;
+    const base::WString path = folder + u"log.html";
+    QV_LOG(u"%s(0): Html log file\n", path);
+    base::MainLog::GetInstance()->AddHtmlOutput(std::make_unique<base::LogUtf8File>(path));
     return QV_OK;
 }
 

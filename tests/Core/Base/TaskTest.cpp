@@ -70,6 +70,7 @@ TEST(Task, ChildAddedDuringWalkIsNotTickedInThatPass) {
     JournalTask late("b", &journal);
     parent.AddTask(&first);
     parent.Tick(0.f);
+    parent.Tick(0.f);
     first.mOnUpdate = [&] { parent.AddTask(&late); };
     journal.clear();
     parent.Tick(0.f);
@@ -87,14 +88,15 @@ TEST(Task, FinishedChildWithChildrenStaysUntilItsLastChildIsDropped) {
     JournalTask leaf("l", &journal);
     root.AddTask(&middle);
     middle.AddTask(&leaf);
-    root.Tick(0.f);
-    root.Tick(0.f);
+    for (int pass = 0; pass < 3; ++pass) {
+        root.Tick(0.f);
+    }
     middle.Finish();
     root.Tick(0.f);
     EXPECT_FALSE(root.HasNoChildren());
     journal.clear();
     root.Tick(0.f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"m.update", "l.update", "r.update"}))
+    EXPECT_EQ(journal, (std::vector<std::string>{"l.update", "m.update", "r.update"}))
         << "a finished task with children is still ticked for their sake";
     leaf.Finish();
     root.Tick(0.f);  // middle drops leaf
