@@ -77,51 +77,66 @@ bool MergedImagePresent(ByteReader& reader, std::size_t channels, std::size_t wi
     return reader.Ok();
 }
 
+struct Header {
+    std::size_t channels = 0;
+    std::size_t width = 0;
+    std::size_t height = 0;
+};
+
+// The fixed header. Empty when it is one this reader understands, else why not.
+std::string ReadHeader(ByteReader& reader, Header& header) {
+    if (!reader.TakeTag("8BPS")) {
+        return "not a PSD document";
+    }
+    const std::uint16_t version = reader.U16();
+    reader.Skip(6);
+    header.channels = reader.U16();
+    header.height = reader.U32();
+    header.width = reader.U32();
+    const std::uint16_t depth = reader.U16();
+    const std::uint16_t mode = reader.U16();
+    if (!reader.Ok()) {
+        return "truncated header";
+    }
+    if (version != 1) {
+        return "version " + std::to_string(version) + " not supported";
+    }
+    if (header.channels < 1 || header.channels > kMaxChannels) {
+        return std::to_string(header.channels) + " channels";
+    }
+    if (header.width < 1 || header.width > kMaxSide || header.height < 1 || header.height > kMaxSide) {
+        return "document size " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+               " out of range";
+    }
+    if (depth != 8) {
+        return std::to_string(depth) + " bits per channel not supported";
+    }
+    if (mode != kRgbMode) {
+        return "colour mode " + std::to_string(mode) + " not supported";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<Document> Document::Load(std::span<const std::uint8_t> bytes, std::string* error) {
     ByteReader reader(bytes);
-    if (!reader.TakeTag("8BPS")) {
-        return Fail(error, "not a PSD document");
+    Header header;
+    if (std::string refused = ReadHeader(reader, header); !refused.empty()) {
+        return Fail(error, std::move(refused));
     }
-    const std::uint16_t version = reader.U16();
-    reader.Skip(6);
-    const std::uint16_t channels = reader.U16();
-    const std::uint32_t height = reader.U32();
-    const std::uint32_t width = reader.U32();
-    const std::uint16_t depth = reader.U16();
-    const std::uint16_t mode = reader.U16();
-    if (!reader.Ok()) {
-        return Fail(error, "truncated header");
-    }
-    if (version != 1) {
-        return Fail(error, "version " + std::to_string(version) + " not supported");
-    }
-    if (channels < 1 || channels > kMaxChannels) {
-        return Fail(error, std::to_string(channels) + " channels");
-    }
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
-        return Fail(error, "document size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
-    }
-    if (depth != 8) {
-        return Fail(error, std::to_string(depth) + " bits per channel not supported");
-    }
-    if (mode != kRgbMode) {
-        return Fail(error, "colour mode " + std::to_string(mode) + " not supported");
-    }
-
     reader.Skip(reader.U32());  // colour mode data
     reader.Skip(reader.U32());  // image resources
     ByteReader layerAndMask = reader.Section(reader.U32());
     if (!reader.Ok()) {
         return Fail(error, "colour mode data, image resources or layer section run past the end");
     }
-    if (!MergedImagePresent(reader, channels, width, height)) {
+    if (!MergedImagePresent(reader, header.channels, header.width, header.height)) {
         return Fail(error, "merged image missing or truncated");
     }
     std::unique_ptr<Document> document(new Document);
-    document->mWidth = static_cast<std::int32_t>(width);
-    document->mHeight = static_cast<std::int32_t>(height);
+    document->mWidth = static_cast<std::int32_t>(header.width);
+    document->mHeight = static_cast<std::int32_t>(header.height);
     if (layerAndMask.Remaining() == 0) {
         return document;  // a flat document: no layers
     }
