@@ -30,8 +30,7 @@ public:
     bool IsDirectory(const base::WString& path);
     // Appends the files under the folder ("\" accepted, trailing "/" optional): relative to it
     // (sub/name.ext) or with the normalised folder in front. A missing folder gives nothing.
-    QVResultEnum ListFiles(const base::WString& folder, bool recursive, std::vector<base::WString>& out,
-                           bool relative);
+    QVResultEnum ListFiles(const base::WString& folder, bool recursive, std::vector<base::WString>& out, bool relative);
     // The same for the folders directly inside, without a trailing "/".
     QVResultEnum ListDirectories(const base::WString& folder, std::vector<base::WString>& out, bool relative);
 
@@ -42,9 +41,8 @@ public:
     // prefix + sub + name, found under folder + sub.
     virtual bool DoExists(const base::WString& path, Extensions extensions, int* outIndex) = 0;
     virtual bool DoIsDirectory(const base::WString& path) = 0;
-    virtual QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder,
-                                     const base::WString& sub, bool recursive, std::vector<base::WString>& out,
-                                     bool relative) = 0;
+    virtual QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                     bool recursive, std::vector<base::WString>& out, bool relative) = 0;
     virtual QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder,
                                            const base::WString& sub, std::vector<base::WString>& out,
                                            bool relative) = 0;

@@ -55,8 +55,8 @@ bool FileManagerWin32::DoIsDirectory(const base::WString& path) {
 }
 
 QVResultEnum FileManagerWin32::DoListFiles(const base::WString& prefix, const base::WString& folder,
-                                           const base::WString& sub, bool recursive,
-                                           std::vector<base::WString>& out, bool relative) {
+                                           const base::WString& sub, bool recursive, std::vector<base::WString>& out,
+                                           bool relative) {
     for (const auto& entry : desktop::FindFiles(Native(folder + sub + u"*"))) {
         if (!IsListable(entry.name)) {
             continue;

@@ -21,9 +21,8 @@ public:
     // In the file system's order; folders are entered only when recursive and never listed themselves.
     QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
                              bool recursive, std::vector<base::WString>& out, bool relative) override;
-    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder,
-                                   const base::WString& sub, std::vector<base::WString>& out,
-                                   bool relative) override;
+    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                   std::vector<base::WString>& out, bool relative) override;
 
     QVResultEnum SetCurrentDirectory(const base::WString& path);
     QVResultEnum DeleteFile(const base::WString& path);
