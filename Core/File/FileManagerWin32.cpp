@@ -88,11 +88,15 @@ QVResultEnum FileManagerWin32::SetCurrentDirectory(const base::WString& path) {
 }
 
 QVResultEnum FileManagerWin32::DeleteFile(const base::WString& path) {
-    return desktop::DeleteFile(Native(path)) ? QV_OK : QV_FAIL;
+    return file::DeleteFile(path);
 }
 
 QVResultEnum CreateDirectory(const base::WString& path) {
     return desktop::MakeDirectory(Native(path)) ? QV_OK : QV_FAIL;
+}
+
+QVResultEnum DeleteFile(const base::WString& path) {
+    return desktop::DeleteFile(Native(path)) ? QV_OK : QV_FAIL;
 }
 
 QVResultEnum RenameFile(const base::WString& from, const base::WString& to) {

@@ -36,6 +36,7 @@ private:
 
 // Creates one folder; QV_FAIL when it exists already or its parent is missing.
 QVResultEnum CreateDirectory(const base::WString& path);
+QVResultEnum DeleteFile(const base::WString& path);
 // Gives a file a new name, replacing a file of that name in one step (so readers see the old or the new one).
 QVResultEnum RenameFile(const base::WString& from, const base::WString& to);
 
