@@ -1,9 +1,9 @@
 #include "Core/Base/Encoding.h"
-#include "Core/Base/Log.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManagerWin32.h"
 #include "Core/File/PackBuilder.h"
 #include "Core/File/PsdFile.h"
+#include "support/LogCapture.h"
 #include "support/PsdBuilder.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
@@ -18,22 +18,6 @@ namespace {
 using Names = std::vector<base::WString>;
 using test::PsdGroup;
 using test::PsdSolidLayer;
-
-// Everything the main log writes as HTML from the first use on.
-struct LogJournal : base::LogOutput {
-    std::vector<std::string> lines;
-    void Write(const base::WString& text) override { lines.push_back(base::ToNarrowString(text)); }
-};
-
-LogJournal& Journal() {
-    static LogJournal* const journal = [] {
-        auto output = std::make_unique<LogJournal>();
-        LogJournal* kept = output.get();
-        base::MainLog::GetInstance()->AddHtmlOutput(std::move(output));
-        return kept;
-    }();
-    return *journal;
-}
 
 std::string ReadFixture(const std::string& name) {
     std::ifstream file(std::string(QV_FIXTURES) + "/psd/" + name, std::ios::binary);
@@ -73,11 +57,12 @@ std::string GroupDocument() {
 
 TEST(PsdFile, GroupsNameTheLayersTopDownAndTheBottomRecordIsNotRead) {
     DataRoot root;
-    Journal().lines.clear();
+    test::CaptureMainLog().Clear();
     const auto psd = root.Open("ui/menu.psd", GroupDocument());
     EXPECT_EQ(LayerNames(*psd), (Names{u"A/b", u"A/c", u"d"}));
     EXPECT_EQ(psd->GetLayerCount(), 3);
-    EXPECT_EQ(Journal().lines, (std::vector<std::string>{"<div class=\"\">Layers count: 6\n</div>"}));
+    EXPECT_EQ(test::CaptureMainLog().html, (std::vector<std::string>{"<div class=\"\">Layers count: 6\n</div>"}));
+    EXPECT_EQ(test::CaptureMainLog().text, (std::vector<std::string>{"Layers count: 6\n"}));
     const base::ImageInfo* b = psd->GetImageInfo(u"A/b");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->mIndex, 4);
@@ -215,13 +200,14 @@ TEST(PsdFile, UnreadableDocumentsLeaveAnEmptyContainerAndSayWhy) {
     truncated.resize(truncated.size() / 2);
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"short.psd", truncated}, {"text.psd", "not a document"}}) {
-        Journal().lines.clear();
+        test::CaptureMainLog().Clear();
         const auto psd = root.Open(name, bytes);
         EXPECT_EQ(psd->GetLayerCount(), 0);
         EXPECT_EQ(psd->GetLayer(0), nullptr);
         EXPECT_EQ(psd->OpenStream(u"d"), nullptr);
-        ASSERT_EQ(Journal().lines.size(), 1u);
-        EXPECT_NE(Journal().lines[0].find("'" + name + "' not read"), std::string::npos) << Journal().lines[0];
+        const auto& lines = test::CaptureMainLog().text;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("'" + name + "' not read"), std::string::npos) << lines[0];
     }
     const file::PsdFile missing(u"missing.psd", &root.files);
     EXPECT_EQ(missing.GetLayerCount(), 0);
