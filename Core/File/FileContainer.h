@@ -11,6 +11,7 @@
 namespace file {
 
 class Archiver;
+class ImageContainer;
 
 // Path prefixes served from pack archives: prefix ("td/") -> pack path ("data.dat"), in code-unit order.
 using MountTable = std::map<base::WString, base::WString>;
@@ -33,6 +34,10 @@ public:
     QVResultEnum ListFiles(const base::WString& folder, bool recursive, std::vector<base::WString>& out, bool relative);
     // The same for the folders directly inside, without a trailing "/".
     QVResultEnum ListDirectories(const base::WString& folder, std::vector<base::WString>& out, bool relative);
+
+    // A layered document: a folder of that name with its "layers.xml", else name + ".psd", else a file named
+    // exactly so; null when there is none. Layer rectangles are multiplied by the layout scale.
+    std::unique_ptr<ImageContainer> OpenImageContainer(const base::WString& path, float layoutScale = 1.f);
 
     bool IsInPack() const { return mInPack; }
     const MountTable& GetMountTable() const { return *mMounts; }
