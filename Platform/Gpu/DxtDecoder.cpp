@@ -129,7 +129,7 @@ bool DecodeDxtLevel(TextureFormat format, uint32_t width, uint32_t height, std::
     uint32_t texels[16];
     for (uint32_t by = 0; by < layout.rows; ++by) {
         for (uint32_t bx = 0; bx < layout.pitch / blockBytes; ++bx) {
-            DecodeDxtBlock(format, blocks.data() + size_t{by} * layout.pitch + size_t{bx} * blockBytes, texels);
+            DecodeDxtBlock(format, blocks.data() + by * layout.pitch + size_t{bx} * blockBytes, texels);
             for (uint32_t y = 0; y < 4 && by * 4 + y < height; ++y) {
                 for (uint32_t x = 0; x < 4 && bx * 4 + x < width; ++x) {
                     argb[size_t{by * 4 + y} * width + bx * 4 + x] = texels[y * 4 + x];

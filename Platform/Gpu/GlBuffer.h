@@ -20,9 +20,6 @@ public:
     GlBufferObject& operator=(const GlBufferObject&) = delete;
 
     GLuint Name() const { return mName; }
-    // New storage, so that a discard never waits for draws still reading the old one.
-    void Orphan();
-    void Upload(const uint8_t* bytes, uint64_t offset, uint64_t size);
     // The lock and unlock of the buffer this object stores.
     void OnLock(const Buffer& buffer);
     void OnUnlock(const Buffer& buffer);
@@ -30,6 +27,10 @@ public:
     void PrepareRange(const Buffer& buffer, uint64_t offset, uint64_t size);
 
 private:
+    // New storage, so that a discard never waits for draws still reading the old one.
+    void Orphan();
+    void Upload(const uint8_t* bytes, uint64_t offset, uint64_t size);
+
     std::shared_ptr<GlContext> mContext;
     GLuint mName = 0;
     uint32_t mByteSize;

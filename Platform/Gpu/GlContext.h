@@ -21,7 +21,6 @@ public:
     // False once destroyed.
     bool MakeCurrent();
     void Destroy();
-    SDL_Window* Window() const { return mWindow; }
 
 private:
     GlContext(SDL_Window* window, void* context) : mWindow(window), mContext(context) {}

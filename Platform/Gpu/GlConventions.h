@@ -9,11 +9,13 @@
 #include <cstdint>
 
 // Every place where OpenGL's conventions differ from the ones the engine was written for, in one file:
-// colours are ARGB values (BGRA bytes), matrices multiply row vectors, vertices carry a half-pixel offset
-// for pixel centres on integer coordinates, depth runs 0..1, and v = 0 is the top row of an image. Every
-// surface the device draws into (the back buffer included) is a framebuffer object drawn upside down, so
-// that its row 0 is the top row: textures, render targets, scissor rectangles and read-backs all count rows
-// from the top, and only the blit to the window turns the image the right way up.
+// colours are ARGB values (BGRA bytes), vertices carry a half-pixel offset for pixel centres on integer
+// coordinates, depth runs 0..1, v = 0 is the top row of an image, and the engine neither culls nor blends its
+// alpha channel like its colour. Every surface the device draws into (the back buffer included) is a
+// framebuffer object drawn upside down, so that its row 0 is the top row: textures, render targets, scissor
+// rectangles and read-backs all count rows from the top, and only the blit to the window turns the image
+// the right way up. Row-vector matrices need nothing here: the shaders keep HLSL's meaning of mul(), and the
+// constant table places a matrix in registers the way HLSL reads them (ConstantTable::WriteMatrix).
 namespace gpu::gl {
 
 // No face culling, no blending, scissor, depth and stencil tests off, depth compared less-or-equal.

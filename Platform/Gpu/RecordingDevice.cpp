@@ -14,7 +14,7 @@ class Recorded {
 public:
     Recorded(std::shared_ptr<CallLog> calls, uint32_t id) : mCalls(std::move(calls)), mId(id) {}
     ~Recorded() { mCalls->push_back("Release " + Name()); }
-    std::string Name() const { return "#" + std::to_string(mId); }
+    std::string Name() const { return std::string(1, '#').append(std::to_string(mId)); }
 
 private:
     std::shared_ptr<CallLog> mCalls;

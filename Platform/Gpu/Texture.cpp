@@ -31,7 +31,8 @@ bool Texture::Lock(LockedRect* locked) {
         mStaging.resize(layout.byteSize);
     }
     mLocked = true;
-    *locked = {layout.pitch, layout.rows, mStaging.data()};
+    // The size was checked at creation, so pitch and rows fit.
+    *locked = {static_cast<uint32_t>(layout.pitch), static_cast<uint32_t>(layout.rows), mStaging.data()};
     return true;
 }
 

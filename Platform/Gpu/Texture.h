@@ -26,7 +26,6 @@ public:
     uint32_t Levels() const { return mLevels; }
     TextureFormat Format() const { return mFormat; }
     TextureUsage Usage() const { return mUsage; }
-    bool IsLocked() const { return mLocked; }
 
     // Locks level 0 of a managed or dynamic texture for writing: a dynamic texture's contents are discarded,
     // a managed one's lock starts from zeroes. False for a render target or when locked already.

@@ -13,13 +13,13 @@ uint32_t DxtBlockBytes(TextureFormat format) {
 LevelLayout LayoutOfLevel(uint32_t width, uint32_t height, TextureFormat format) {
     LevelLayout layout;
     if (IsDxt(format)) {
-        layout.pitch = ((width + 3) / 4) * DxtBlockBytes(format);
-        layout.rows = (height + 3) / 4;
+        layout.pitch = ((uint64_t{width} + 3) / 4) * DxtBlockBytes(format);
+        layout.rows = (uint64_t{height} + 3) / 4;
     } else {
-        layout.pitch = width * 4;
+        layout.pitch = uint64_t{width} * 4;
         layout.rows = height;
     }
-    layout.byteSize = uint64_t{layout.pitch} * layout.rows;
+    layout.byteSize = layout.pitch * layout.rows;
     return layout;
 }
 

@@ -8,8 +8,8 @@ namespace gpu {
 
 // The bytes of one texture level as the caller writes them: rows of texels, or rows of 4 x 4 blocks.
 struct LevelLayout {
-    uint32_t pitch = 0;
-    uint32_t rows = 0;
+    uint64_t pitch = 0;
+    uint64_t rows = 0;
     uint64_t byteSize = 0;
 };
 

@@ -74,6 +74,20 @@ TEST_F(GlDeviceTest, ResetTakesTheNewBackBufferSize) {
     EXPECT_EQ(mDevice->Reset({0, 12, true}), Status::InvalidCall);
 }
 
+TEST_F(GlDeviceTest, ObjectsMayOutliveTheirDevice) {
+    auto texture = mDevice->CreateTexture(4, 4, 1, gpu::TextureFormat::A8R8G8B8, gpu::TextureUsage::RenderTarget);
+    auto buffer = mDevice->CreateVertexBuffer(64, gpu::Pool::Dynamic);
+    auto program = GeometryProgram(*mDevice);
+    ASSERT_TRUE(mDevice->SetRenderTarget(texture.get()));
+    mDevice.reset();
+    gpu::LockedRect locked;
+    EXPECT_FALSE(texture->Lock(&locked));
+    EXPECT_NE(buffer->Lock(), nullptr);
+    texture.reset();
+    buffer.reset();
+    program.reset();
+}
+
 }  // namespace
 
 }  // namespace gputest

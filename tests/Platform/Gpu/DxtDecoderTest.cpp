@@ -139,6 +139,7 @@ TEST(DxtDecoderTest, ChecksSizesAndDecodesPartialBlocks) {
     EXPECT_FALSE(gpu::DecodeDxtLevel(TextureFormat::Dxt1, 5, 3, std::span(blocks).first(15), argb));
     EXPECT_EQ(argb[0], 0x12345678u) << "nothing written";
     EXPECT_FALSE(gpu::DecodeDxtLevel(TextureFormat::Dxt1, 5, 3, blocks, std::span(argb).first(14)));
+    EXPECT_FALSE(gpu::DecodeDxtLevel(TextureFormat::Dxt1, 0xFFFFFFFF, 0xFFFFFFFF, blocks, argb)) << "a header's size";
     ASSERT_TRUE(gpu::DecodeDxtLevel(TextureFormat::Dxt1, 5, 3, blocks, argb));
     EXPECT_EQ(argb[14], 0u) << "endpoints equal: three-colour mode, index 3 transparent";
 }

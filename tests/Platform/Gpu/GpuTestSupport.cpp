@@ -1,6 +1,7 @@
 #include "GpuTestSupport.h"
 
 #include "Platform/ShaderCompiler/ShaderCompiler.h"
+#include "support/GlDriver.h"
 
 #include <cstring>
 
@@ -156,6 +157,7 @@ bool DrawTriangles(gpu::Device& device, gpu::Program& program, gpu::VertexLayout
 }
 
 void GlDeviceTest::SetUp() {
+    test::KeepGlDriverLoaded();
     std::string error;
     mDevice = gpu::GlDevice::CreateOffscreen({kWidth, kHeight, true}, &error);
     ASSERT_NE(mDevice, nullptr) << error;

@@ -1,4 +1,5 @@
 #include "GpuTestSupport.h"
+#include "support/GlDriver.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace {
 
 // A device on a window of the application's kind; presenting blits its back buffer into the window.
 TEST(WindowDeviceTest, PresentsIntoItsWindowAndFollowsItsState) {
+    test::KeepGlDriverLoaded();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("device", 0, 0, 40, 20, gpu::GlDevice::WindowFlags());
     ASSERT_NE(window, nullptr) << SDL_GetError();
