@@ -1,8 +1,10 @@
 #include "Core/Render/Image.h"
 
+#include "Core/Render/ResourceTexture.h"
 #include "Core/Render/Texture.h"
 #include "Core/Render/VertexFormat.h"
 
+#include <cstring>
 #include <utility>
 
 namespace render {
@@ -56,6 +58,26 @@ void Image::CopyFrom(const Image& other) {
     mAtlasScaleY = other.mAtlasScaleY;
 }
 
+void Image::SetTexture(const resource::ResourcePtr& texture) {
+    resource::ResourcePtr held = texture;  // the handle may be this image's own
+    Release();
+    mResource = std::move(held);
+    const auto* info = mResource.As<resource::ResourceTexture>();
+    if (info == nullptr) {
+        return;
+    }
+    mTexture = info->GetRootTexture();
+    mWidth = static_cast<int>(info->mRect.w);
+    mHeight = static_cast<int>(info->mRect.h);
+    const float textureWidth = mTexture != nullptr ? static_cast<float>(mTexture->GetWidth()) : 0.f;
+    const float textureHeight = mTexture != nullptr ? static_cast<float>(mTexture->GetHeight()) : 0.f;
+    const math::RectF& part = info->mTexRect;
+    mAtlasOffsetX = static_cast<int>(textureWidth * part.x + 0.5f);
+    mAtlasOffsetY = static_cast<int>(textureHeight * part.y + 0.5f);
+    mAtlasScaleX = mWidth > 0 ? textureWidth * part.w / static_cast<float>(mWidth) : 1.f;
+    mAtlasScaleY = mHeight > 0 ? textureHeight * part.h / static_cast<float>(mHeight) : 1.f;
+}
+
 void Image::Release() {
     if (mOwnsTexture) {
         delete mTexture;
@@ -77,7 +99,23 @@ bool Image::HitTestPixel(int x, int y) const {
         static_cast<int>(mAtlasScaleY * static_cast<float>(y) + static_cast<float>(mAtlasOffsetY) + 0.5f));
 }
 
-QVResultEnum Image::MapAtlasUV(void*, uint32_t, uint32_t, const VertexFormat&) const {
+QVResultEnum Image::MapAtlasUV(void* vertices, uint32_t count, uint32_t texCoordSet, const VertexFormat& format) const {
+    const auto* info = mResource.As<resource::ResourceTexture>();
+    if (info == nullptr || !info->mInAtlas) {
+        return QV_OK;
+    }
+    if (texCoordSet >= format.mTexCoordSets.size() || format.mTexCoordSets[texCoordSet].mComponents < 2) {
+        return QV_FAIL;
+    }
+    const math::RectF& part = info->mTexRect;
+    auto* uv = static_cast<uint8_t*>(vertices) + format.mTexCoordSets[texCoordSet].mOffset;
+    for (uint32_t i = 0; i < count; ++i, uv += format.mStride) {
+        float value[2];
+        std::memcpy(value, uv, sizeof value);
+        value[0] = value[0] * part.w + part.x;
+        value[1] = value[1] * part.h + part.y;
+        std::memcpy(uv, value, sizeof value);
+    }
     return QV_OK;
 }
 

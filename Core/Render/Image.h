@@ -24,6 +24,8 @@ public:
     Image& operator=(Image&& other) noexcept;
     ~Image();
 
+    // Takes a counted handle on a texture resource (a resource::ResourceTexture), dropping what was held.
+    void SetTexture(const resource::ResourcePtr& texture);
     // Drops the texture (deleting it when owned) or the resource reference.
     void Release();
     // False outside the image; otherwise the texture's opacity mask at the pixel.

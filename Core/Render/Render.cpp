@@ -1,12 +1,16 @@
 #include "Core/Render/Render.h"
 
+#include "Core/File/ImageContainer.h"
 #include "Core/Render/BufferDoubleCacheCreator.h"
+#include "Core/Render/Image.h"
 #include "Core/Render/IndexBuffer.h"
 #include "Core/Render/RenderTarget.h"
+#include "Core/Render/ResourceTexture.h"
 #include "Core/Render/Shader.h"
 #include "Core/Render/ShaderImpl.h"
 #include "Core/Render/ShaderTextured.h"
 #include "Core/Render/Texture.h"
+#include "Core/Resource/ResourceManager.h"
 
 #include <algorithm>
 
@@ -632,6 +636,31 @@ QVResultEnum Render::CreateRenderTarget(uint32_t width, uint32_t height, std::un
                             target->mProjection);
     }
     out = std::move(target);
+    return QV_OK;
+}
+
+QVResultEnum Render::LoadTexture(const base::WString& name, file::ImageContainer* container, Image& out,
+                                 base::ImageInfo* info) {
+    const base::WString key = container != nullptr ? container->GetPath() + name : name;
+    resource::ResourcePtr handle = resource::ResourceManager::GetInstance()->Get<resource::ResourceTexture>(key);
+    if (!handle) {
+        return QV_FAIL;
+    }
+    auto* texture = handle.As<resource::ResourceTexture>();
+    texture->SetRender(this);
+    if (container != nullptr) {
+        texture->SetContainer(container, name);
+    }
+    if (!texture->IsLoaded()) {
+        const QVResultEnum result = texture->Load();
+        if (result != QV_OK) {
+            return result;
+        }
+    }
+    out.SetTexture(handle);
+    if (info != nullptr) {
+        *info = *texture;
+    }
     return QV_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Base/NoCopy.h"
 #include "Core/Base/Result.h"
+#include "Core/Base/WideString.h"
 #include "Core/Math/Matrix4.h"
 #include "Core/Math/Point4.h"
 #include "Core/Math/Rect.h"
@@ -154,6 +155,12 @@ public:
     QVResultEnum ReplayCommandBuffer();
     QVResultEnum CreateRenderTarget(uint32_t width, uint32_t height, std::unique_ptr<RenderTarget>& out,
                                     bool orthographic);
+
+    // The image of that name (tried with the texture extensions), or, with a container, of that layer of a
+    // layered document; its description goes to info when given. Loaded once and shared by name; a failed load
+    // keeps nothing.
+    QVResultEnum LoadTexture(const base::WString& name, file::ImageContainer* container, Image& out,
+                             base::ImageInfo* info);
 
     // Built-in shaders: handles without a count; the renderer keeps them.
     resource::ResourcePtr GetGeomShader() const;

@@ -4,11 +4,14 @@
 #include "Core/Render/RenderTarget.h"
 #include "Platform/Gpu/GlDevice.h"
 #include "support/RenderTestSupport.h"
+#include "support/ScopedCurrentDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +27,18 @@ std::vector<uint32_t> DistinctTexels() {
         texels.push_back(0xFF000000 | (i * 16) << 16 | (255 - i * 16) << 8 | (i % 4) * 80);
     }
     return texels;
+}
+
+// A file of RGBA bytes as ARGB values.
+std::vector<uint32_t> ReadRgba(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> rgba{std::istreambuf_iterator<char>(in), {}};
+    std::vector<uint32_t> argb;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        argb.push_back(uint32_t{rgba[i + 3]} << 24 | uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 |
+                       rgba[i + 2]);
+    }
+    return argb;
 }
 
 // Channel by channel within one step of rounding.
@@ -219,6 +234,46 @@ TEST_F(GlRenderTest, ARenderTargetDrawnBackShowsWhatWentIntoIt) {
         }
     }
     EXPECT_EQ(At(pixels, 29, 10), 0xFF000000u);
+}
+
+TEST_F(GlRenderTest, ImagesInEveryFormatDrawAsTheyDecode) {
+    const std::string textures = std::string(QV_FIXTURES) + "/textures/";
+    const std::string dds = std::string(QV_FIXTURES) + "/dds/";
+    const struct {
+        std::string folder;
+        const char16_t* name;
+        std::string reference;  // ImageMagick's RGBA, of the file or of its source
+        int width;
+    } cases[] = {
+        {textures, u"source.png", textures + "source.rgba", 8},
+        {textures, u"source.tga", textures + "source.rgba", 8},
+        {textures, u"bottomup.tga", textures + "source.rgba", 8},
+        {textures, u"source.dds", textures + "source.rgba", 8},
+        {textures, u"opaque.bmp", textures + "opaque.bmp.rgba", 8},
+        {textures, u"opaque.gif", textures + "opaque.gif.rgba", 8},
+        {dds, u"dxt1.dds", dds + "dxt1.rgba", 16},
+        {dds, u"dxt3.dds", dds + "dxt3.rgba", 16},
+        {dds, u"dxt5.dds", dds + "dxt5.rgba", 16},
+    };
+    for (const auto& c : cases) {
+        test::ScopedCurrentDirectory current(c.folder);
+        render::Image image;
+        ASSERT_EQ(mRender->LoadTexture(c.name, nullptr, image, nullptr), QV_OK) << c.reference;
+        ASSERT_TRUE(Frame([&](Graphics& graphics) {
+            graphics.SetBlendMode(render::BLEND_OPAQUE);
+            graphics.DrawImage(image).Translate(5, 3);
+        }));
+        const std::vector<uint32_t> expected = ReadRgba(c.reference);
+        const int height = static_cast<int>(expected.size()) / c.width;
+        const std::vector<uint32_t> pixels = Pixels();
+        int mismatches = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                mismatches += At(pixels, 5 + x, 3 + y) != expected[static_cast<size_t>(y * c.width + x)];
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << c.reference;
+    }
 }
 
 class GlRenderLossTest : public GlRenderTest {
