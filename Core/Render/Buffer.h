@@ -3,6 +3,7 @@
 #include "Core/Base/NoCopy.h"
 #include "Core/Base/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace render {
@@ -28,7 +29,19 @@ public:
 
     // Hands out the next n elements of the locked buffer: granted is n or what is left; the pointer is null
     // and the grant 0 when it is full.
-    QVResultEnum Allocate(uint32_t n, void*& out, uint32_t& granted);
+    QVResultEnum Allocate(uint32_t n, void*& out, uint32_t& granted) {
+        out = nullptr;
+        granted = 0;
+        if (CheckLocked() != QV_OK) {
+            return QV_FAIL;
+        }
+        if (mUsed < mCapacity) {
+            out = mData + size_t{mUsed} * mStride;
+            granted = n < mCapacity - mUsed ? n : mCapacity - mUsed;
+            mUsed += granted;
+        }
+        return QV_OK;
+    }
 
     Render* GetRender() const { return mOwner; }
     uint32_t GetStride() const { return mStride; }

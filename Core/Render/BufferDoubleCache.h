@@ -55,6 +55,8 @@ public:
             return QV_FAIL;
         }
         mBegun = true;
+        mSkippedExtras = 0;
+        mSkippedBelow = 0;
         return QV_OK;
     }
 
@@ -113,16 +115,20 @@ private:
     BufferDoubleCache(Render& render, std::unique_ptr<B> main, uint32_t growthSize)
         : mRender(render), mMain(std::move(main)), mGrowthSize(growthSize) {}
 
-    Buffer* FindRoom(uint32_t n) const {
+    // The main buffer, else the first extra buffer with room for n.
+    Buffer* FindRoom(uint32_t n) {
         if (mMain->Get()->GetFree() >= n) {
             return mMain->Get();
         }
-        for (const std::unique_ptr<B>& extra : mExtra) {
-            if (extra->Get()->GetFree() >= n) {
-                return extra->Get();
-            }
+        // Room only shrinks within a frame: extras that had less than some n then still have, and a scan for
+        // as much or more can start after them. Keeps a frame of many extra buffers linear.
+        size_t index = n >= mSkippedBelow ? mSkippedExtras : 0;
+        while (index < mExtra.size() && mExtra[index]->Get()->GetFree() < n) {
+            ++index;
         }
-        return nullptr;
+        mSkippedExtras = index;
+        mSkippedBelow = n;
+        return index < mExtra.size() ? mExtra[index]->Get() : nullptr;
     }
 
     static QVResultEnum Unlock(B& buffer) { return buffer.Get()->IsLocked() ? buffer.Get()->Unlock() : QV_OK; }
@@ -131,6 +137,9 @@ private:
     std::unique_ptr<B> mMain;
     uint32_t mGrowthSize;
     std::vector<std::unique_ptr<B>> mExtra;  // in creation order, never trimmed
+    // The first mSkippedExtras extra buffers have room for fewer than mSkippedBelow elements.
+    size_t mSkippedExtras = 0;
+    uint32_t mSkippedBelow = 0;
 };
 
 }  // namespace render

@@ -25,12 +25,6 @@ float AlignOffset(int align, float size) {
     }
 }
 
-// Green carries the tint amount, blue its complement; the tint shader reads both.
-uint32_t PackTint(float amount) {
-    const uint32_t t = static_cast<uint32_t>(static_cast<int>(amount * 255.f)) & 0xFF;
-    return t << 8 | (255 - t);
-}
-
 }  // namespace
 
 DrawImageParam::DrawImageParam(Graphics* graphics, const Image& image)
@@ -80,8 +74,8 @@ QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     if (result != QV_OK) {
         return result;
     }
-    const uint32_t diffuse = graphics.GetColor().ToARGB();
-    const uint32_t specular = PackTint(graphics.GetTintAmount());
+    const uint32_t diffuse = graphics.GetPackedColor();
+    const uint32_t specular = graphics.GetPackedTint();
     for (int i = 0; i < 4; ++i) {
         vertices[i].diff = diffuse;
         vertices[i].spec = specular;

@@ -41,13 +41,13 @@ public:
     const P* operator->() const { return &mPayload; }
 
 protected:
-    explicit DrawParamInterface(P payload) : mPayload(std::move(payload)) {}
+    explicit DrawParamInterface(P&& payload) : mPayload(std::move(payload)) {}
     DrawParamInterface(DrawParamInterface&& other) : mPayload(std::move(other.mPayload)) {
         mPending = std::exchange(other.mPending, false);
     }
 
-    // The payload for the next link of the chain; this link will not draw.
-    P TakePayload() {
+    // The payload for the next link of the chain, to be moved from; this link will not draw.
+    P&& TakePayload() {
         mPending = false;
         return std::move(mPayload);
     }
@@ -71,7 +71,7 @@ void TransformPositions2D(void* vertices, const VertexFormat& format, uint32_t c
 template <class P>
 class DrawTransform2DParam final : public DrawParamInterface<TagTransform2D, P> {
 public:
-    DrawTransform2DParam(P payload, const math::Transform2D& transform)
+    DrawTransform2DParam(P&& payload, const math::Transform2D& transform)
         : DrawParamInterface<TagTransform2D, P>(std::move(payload)), mTransform(transform) {}
     DrawTransform2DParam(DrawTransform2DParam&&) = default;
     ~DrawTransform2DParam() override { this->DrawIfPending(); }
@@ -88,7 +88,7 @@ private:
 template <class P>
 class DrawTranslate2DParam final : public DrawParamInterface<TagTranslate2D, P> {
 public:
-    DrawTranslate2DParam(P payload, float x, float y)
+    DrawTranslate2DParam(P&& payload, float x, float y)
         : DrawParamInterface<TagTranslate2D, P>(std::move(payload)), mX(x), mY(y) {}
     DrawTranslate2DParam(DrawTranslate2DParam&&) = default;
     ~DrawTranslate2DParam() override { this->DrawIfPending(); }
@@ -114,7 +114,7 @@ private:
 template <class P>
 class DrawUntransformedParam final : public DrawParamInterface<TagUntransformed, P> {
 public:
-    explicit DrawUntransformedParam(P payload) : DrawParamInterface<TagUntransformed, P>(std::move(payload)) {}
+    explicit DrawUntransformedParam(P&& payload) : DrawParamInterface<TagUntransformed, P>(std::move(payload)) {}
     DrawUntransformedParam(DrawUntransformedParam&&) = default;
     ~DrawUntransformedParam() override { this->DrawIfPending(); }
 

@@ -19,13 +19,16 @@ namespace {
 void ApplyHalfPixelOffset(void* vertices, const VertexFormat& format, uint32_t count) {
     auto* bytes = static_cast<uint8_t*>(vertices) + format.mPosition.mOffset;
     const bool hasZ = format.mPosition.mComponents >= 3;
+    const float zero = 0.f;
     for (uint32_t i = 0; i < count; ++i, bytes += format.mStride) {
-        float xyz[3];
-        std::memcpy(xyz, bytes, hasZ ? sizeof xyz : 2 * sizeof(float));
-        xyz[0] -= 0.5f;
-        xyz[1] -= 0.5f;
-        xyz[2] = 0.f;
-        std::memcpy(bytes, xyz, hasZ ? sizeof xyz : 2 * sizeof(float));
+        float xy[2];
+        std::memcpy(xy, bytes, sizeof xy);
+        xy[0] -= 0.5f;
+        xy[1] -= 0.5f;
+        std::memcpy(bytes, xy, sizeof xy);
+        if (hasZ) {
+            std::memcpy(bytes + sizeof xy, &zero, sizeof zero);
+        }
     }
 }
 
@@ -69,6 +72,17 @@ Graphics::~Graphics() {
 
 QVResultEnum Graphics::Flush() {
     return mOwnsScene ? mRender->ReplayCommandBuffer() : QV_OK;
+}
+
+void Graphics::SetColor(const math::Point4& color) {
+    mColor = color;
+    mPackedColor = color.ToARGB();
+}
+
+void Graphics::SetTintAmount(float amount) {
+    mTintAmount = amount;
+    const uint32_t t = static_cast<uint32_t>(static_cast<int>(amount * 255.f)) & 0xFF;
+    mPackedTint = t << 8 | (255 - t);
 }
 
 void Graphics::SetBlendMode(int mode) {
@@ -190,7 +204,7 @@ DrawUntransformedParam<DrawCustomParam> Graphics::DrawLine(const math::Point2& f
     if (mRender->GetVertexCache<SVertexGeom>()->Lock(2, vertices, lock) != QV_OK) {
         return DrawUntransformedParam<DrawCustomParam>(DrawCustomParam(this));
     }
-    const uint32_t diffuse = mColor.ToARGB();
+    const uint32_t diffuse = mPackedColor;
     vertices[0] = {from.x, from.y, 0.f, diffuse};
     vertices[1] = {to.x, to.y, 0.f, diffuse};
     return DrawCustom(PRIM_LINE_LIST, vertices, lock);
@@ -205,7 +219,7 @@ DrawUntransformedParam<DrawCustomParam> Graphics::FillRect(const math::RectF& re
         mRender->GetIndexCache32()->Lock(6, indices, indexLock) != QV_OK) {
         return DrawUntransformedParam<DrawCustomParam>(DrawCustomParam(this));
     }
-    const uint32_t diffuse = mColor.ToARGB();
+    const uint32_t diffuse = mPackedColor;
     vertices[0] = {rect.x, rect.y, 0.f, diffuse};
     vertices[1] = {rect.x + rect.w, rect.y, 0.f, diffuse};
     vertices[2] = {rect.x + rect.w, rect.y + rect.h, 0.f, diffuse};

@@ -42,10 +42,10 @@ public:
     // Replays what was recorded so far when the context owns its scene, which stays open.
     QVResultEnum Flush();
 
-    void SetColor(const math::Point4& color) { mColor = color; }
-    void SetColorRGBA(float r, float g, float b, float a) { mColor = {r, g, b, a}; }
+    void SetColor(const math::Point4& color);
+    void SetColorRGBA(float r, float g, float b, float a) { SetColor({r, g, b, a}); }
     // How far the tint shader moves the texture's colour towards the draw colour, 0..1.
-    void SetTintAmount(float amount) { mTintAmount = amount; }
+    void SetTintAmount(float amount);
     void SetBlendMode(int mode);
     // In the context's design coordinates; turns the scissor on.
     void SetScissorRect(const math::RectF& rect);
@@ -90,6 +90,10 @@ public:
     int GetShaderMode() const { return mShaderMode; }
     const math::Point4& GetColor() const { return mColor; }
     float GetTintAmount() const { return mTintAmount; }
+    // The colour as vertices carry it: ARGB.
+    uint32_t GetPackedColor() const { return mPackedColor; }
+    // The tint as the specular colour carries it to the tint shader: green the amount, blue its complement.
+    uint32_t GetPackedTint() const { return mPackedTint; }
     const math::Transform3D* GetWorldTransform() const { return mWorld; }
     bool OwnsScene() const { return mOwnsScene; }
     void MarkStateDirty() { mStateDirty = true; }
@@ -103,7 +107,9 @@ private:
     bool mStateDirty = true;
     int mShaderMode = SHADER_MODE_MULTIPLY;
     math::Point4 mColor{1.f, 1.f, 1.f, 1.f};
+    uint32_t mPackedColor = 0xFFFFFFFF;
     float mTintAmount = 0.f;
+    uint32_t mPackedTint = 0x000000FF;
     const math::Transform3D* mWorld = nullptr;
     bool mOwnsScene = false;
 };

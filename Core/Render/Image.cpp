@@ -15,30 +15,37 @@ Image::Image(std::unique_ptr<Texture> texture)
       mWidth(mTexture != nullptr ? mTexture->GetWidth() : 0),
       mHeight(mTexture != nullptr ? mTexture->GetHeight() : 0) {}
 
-Image::Image(const Image& other) {
-    CopyFrom(other);
-}
+Image::Image(const Image& other)
+    : mResource(other.mResource),
+      mTexture(other.mTexture),
+      mWidth(other.mWidth),
+      mHeight(other.mHeight),
+      mAtlasOffsetX(other.mAtlasOffsetX),
+      mAtlasOffsetY(other.mAtlasOffsetY),
+      mAtlasScaleX(other.mAtlasScaleX),
+      mAtlasScaleY(other.mAtlasScaleY) {}
 
-Image::Image(Image&& other) noexcept {
-    *this = std::move(other);
-}
+Image::Image(Image&& other) noexcept
+    : mResource(std::move(other.mResource)),
+      mTexture(std::exchange(other.mTexture, nullptr)),
+      mOwnsTexture(std::exchange(other.mOwnsTexture, false)),
+      mWidth(other.mWidth),
+      mHeight(other.mHeight),
+      mAtlasOffsetX(other.mAtlasOffsetX),
+      mAtlasOffsetY(other.mAtlasOffsetY),
+      mAtlasScaleX(other.mAtlasScaleX),
+      mAtlasScaleY(other.mAtlasScaleY) {}
 
-Image& Image::operator=(const Image& other) {
-    if (this != &other) {
-        Release();
-        CopyFrom(other);
-    }
-    return *this;
-}
-
-Image& Image::operator=(Image&& other) noexcept {
-    if (this != &other) {
-        Release();
-        CopyFrom(other);
-        mResource = std::move(other.mResource);
-        mOwnsTexture = std::exchange(other.mOwnsTexture, false);
-        other.mTexture = nullptr;
-    }
+Image& Image::operator=(Image other) noexcept {
+    std::swap(mResource, other.mResource);
+    std::swap(mTexture, other.mTexture);
+    std::swap(mOwnsTexture, other.mOwnsTexture);
+    std::swap(mWidth, other.mWidth);
+    std::swap(mHeight, other.mHeight);
+    std::swap(mAtlasOffsetX, other.mAtlasOffsetX);
+    std::swap(mAtlasOffsetY, other.mAtlasOffsetY);
+    std::swap(mAtlasScaleX, other.mAtlasScaleX);
+    std::swap(mAtlasScaleY, other.mAtlasScaleY);
     return *this;
 }
 
@@ -46,21 +53,9 @@ Image::~Image() {
     Release();
 }
 
-void Image::CopyFrom(const Image& other) {
-    mResource = other.mResource;
-    mTexture = other.mTexture;
-    mOwnsTexture = false;
-    mWidth = other.mWidth;
-    mHeight = other.mHeight;
-    mAtlasOffsetX = other.mAtlasOffsetX;
-    mAtlasOffsetY = other.mAtlasOffsetY;
-    mAtlasScaleX = other.mAtlasScaleX;
-    mAtlasScaleY = other.mAtlasScaleY;
-}
-
 void Image::SetTexture(const resource::ResourcePtr& texture) {
     resource::ResourcePtr held = texture;  // the handle may be this image's own
-    Release();
+    *this = Image();
     mResource = std::move(held);
     const auto* info = mResource.As<resource::ResourceTexture>();
     if (info == nullptr) {
@@ -82,7 +77,9 @@ void Image::Release() {
     if (mOwnsTexture) {
         delete mTexture;
     }
-    mResource.Release();
+    if (mResource) {
+        mResource.Release();
+    }
     mTexture = nullptr;
     mOwnsTexture = false;
 }

@@ -20,8 +20,7 @@ public:
     explicit Image(std::unique_ptr<Texture> texture);
     Image(const Image& other);
     Image(Image&& other) noexcept;
-    Image& operator=(const Image& other);
-    Image& operator=(Image&& other) noexcept;
+    Image& operator=(Image other) noexcept;
     ~Image();
 
     // Takes a counted handle on a texture resource (a resource::ResourceTexture), dropping what was held.
@@ -41,8 +40,6 @@ public:
     bool IsEmpty() const { return mTexture == nullptr; }
 
 private:
-    void CopyFrom(const Image& other);
-
     resource::ResourcePtr mResource;
     Texture* mTexture = nullptr;
     bool mOwnsTexture = false;

@@ -6,10 +6,18 @@ void BuildQuad(SVertex2D* vertices, unsigned short* indices, const QuadCorner& t
                uint32_t firstVertex) {
     const QuadCorner& a = topLeft;
     const QuadCorner& b = bottomRight;
-    vertices[0] = {a.x, a.y, a.z, a.w, vertices[0].diff, vertices[0].spec, a.u, a.v};
-    vertices[1] = {b.x, a.y, a.z, a.w, vertices[1].diff, vertices[1].spec, b.u, a.v};
-    vertices[2] = {b.x, b.y, b.z, b.w, vertices[2].diff, vertices[2].spec, b.u, b.v};
-    vertices[3] = {a.x, b.y, b.z, b.w, vertices[3].diff, vertices[3].spec, a.u, b.v};
+    const auto corner = [](SVertex2D& v, float x, float y, float z, float w, float u, float tv) {
+        v.x = x;
+        v.y = y;
+        v.z = z;
+        v.w = w;
+        v.tu = u;
+        v.tv = tv;
+    };
+    corner(vertices[0], a.x, a.y, a.z, a.w, a.u, a.v);
+    corner(vertices[1], b.x, a.y, a.z, a.w, b.u, a.v);
+    corner(vertices[2], b.x, b.y, b.z, b.w, b.u, b.v);
+    corner(vertices[3], a.x, b.y, b.z, b.w, a.u, b.v);
     const auto first = static_cast<unsigned short>(firstVertex);
     const unsigned short offsets[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {

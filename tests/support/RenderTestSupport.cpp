@@ -48,7 +48,8 @@ std::string Numbers(render::CommandBuffer& in, int count) {
         if (in.Take(value) != QV_OK) {
             throw std::runtime_error("short payload");
         }
-        text += " " + std::to_string(value);
+        text += ' ';
+        text += std::to_string(value);
     }
     return text;
 }

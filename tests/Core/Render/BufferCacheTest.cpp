@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,6 +99,36 @@ TEST_F(BufferCacheTest, AFullMainBufferOverflowsIntoExtraBuffersOfTheGrowthSize)
     EXPECT_EQ(lock.mStart, 0u) << "a new frame starts again at element 0";
     EXPECT_EQ(Cache().GetExtraCount(), 1u) << "extra buffers are kept";
     ASSERT_EQ(Cache().EndFrame(), QV_OK);
+}
+
+TEST_F(BufferCacheTest, ARequestGoesToTheFirstExtraBufferWithRoom) {
+    render::BufferDoubleCache<render::IndexBuffer<unsigned short>>& cache = *mRecording.Render().GetIndexCache16();
+    ASSERT_EQ(cache.BeginFrame(), QV_OK);
+    unsigned short* data = nullptr;
+    LockRecord lock;
+    ASSERT_EQ(cache.Lock(10240, data, lock), QV_OK);
+    const struct {
+        uint32_t n;
+        size_t extras;  // after the request
+        uint32_t start;
+    } steps[] = {
+        {1020, 1, 0},   // the first extra buffer: 4 left
+        {1000, 2, 0},   // a second: 24 left
+        {4, 2, 1020},   // the first again
+        {20, 2, 1000},  // the first is full now: the second
+        {6, 3, 0},      // neither has room: a third
+    };
+    std::vector<render::Buffer*> extras;
+    for (const auto& step : steps) {
+        ASSERT_EQ(cache.Lock(step.n, data, lock), QV_OK) << step.n;
+        EXPECT_EQ(cache.GetExtraCount(), step.extras) << step.n;
+        EXPECT_EQ(lock.mStart, step.start) << step.n;
+        if (std::find(extras.begin(), extras.end(), lock.mBuffer) == extras.end()) {
+            extras.push_back(lock.mBuffer);
+        }
+    }
+    EXPECT_EQ(extras.size(), 3u);
+    ASSERT_EQ(cache.EndFrame(), QV_OK);
 }
 
 TEST_F(BufferCacheTest, LocksOnlyInsideAFrame) {

@@ -3,6 +3,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
 #include "Platform/Gpu/GlDevice.h"
+#include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 
@@ -58,6 +59,7 @@ protected:
     static constexpr int kHeight = 32;
 
     void SetUp() override {
+        test::KeepGlDriverLoaded();
         mRender = std::make_unique<render::RenderDX9>(
             [this](const gpu::PresentParameters& parameters, std::string* error) -> std::unique_ptr<gpu::Device> {
                 std::unique_ptr<gpu::GlDevice> device = gpu::GlDevice::CreateOffscreen(parameters, error);
