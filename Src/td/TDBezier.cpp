@@ -10,6 +10,9 @@ namespace {
 constexpr float kStep = 0.0001f;
 // Walking a lane never needs to go far past its end; this bounds the walk on any input.
 constexpr float kAdvanceLimit = 2.0f;
+// Shorter lanes and chords are a single point up to rounding noise, which has no direction.
+constexpr float kMinLaneLength = 0.01f;
+constexpr float kMinChord = 0.0001f;
 
 float distance(const math::Point2& a, const math::Point2& b) {
     const float dx = b.x - a.x;
@@ -46,7 +49,7 @@ math::Point2 bezierNormal(const TDCurve& curve, float t) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0f) {
+    if (!(len >= kMinChord)) {
         return math::Point2{0.0f, 0.0f};
     }
     const float sign = flip ? -1.0f : 1.0f;
@@ -91,7 +94,7 @@ float bezierLength(const TDCurve& curve, float lane) {
 void sampleCurve(const TDCurve& curve, float lane, int count, std::vector<TDPathSample>& out) {
     const float length = bezierLength(curve, lane);
     const float step = length / static_cast<float>(std::max(count, 1));
-    if (!(step > 0.0f) || !std::isfinite(step)) {
+    if (!(length >= kMinLaneLength) || !std::isfinite(length)) {
         out.push_back(makeSample(curve, 0.0f, lane));
         out.push_back(makeSample(curve, 1.0f, lane));
         return;

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kSampleBytes = 20;
+// Far beyond any level's routes; a larger file is not read into memory.
+constexpr uint32_t kMaxFileBytes = 64u << 20;
 // A sample list starts at its link's start point, shifted by the lane; a file whose first sample lies
 // farther off than this was made for another shape of the level.
 constexpr float kStartTolerance = 1.0f;
@@ -164,6 +166,10 @@ QVResultEnum readRouteCache(std::string_view bytes, const TDLevel& level, TDPath
 QVResultEnum loadRouteCache(const base::WString& path, const TDLevel& level, TDPathCache& cache) {
     base::FileStream file;
     if (file.Open(path) != QV_OK) {
+        return QV_FAIL;
+    }
+    if (file.GetSize() > kMaxFileBytes) {
+        QV_LOG(u"route cache %s is too large to be a route cache\n", path);
         return QV_FAIL;
     }
     std::string bytes(file.GetSize(), '\0');
