@@ -10,6 +10,11 @@
 
 namespace base {
 
+namespace detail {
+template <class T>
+concept Arithmetic = std::is_arithmetic_v<T>;
+}  // namespace detail
+
 // A printf-style formatter fed one argument at a time. Literal text is copied up to the next directive, which
 // waits for the next Arg; the argument's type picks the writer, the directive its settings. Surplus arguments
 // are ignored; Finish appends whatever is left of the format as it stands. Invalid directives fall back to
@@ -30,8 +35,7 @@ public:
 
     // Every other arithmetic type goes to the writer of its kind. Integers outside the int or unsigned range
     // are clamped to it; doubles are written as floats, like every other float.
-    template <class T>
-        requires std::is_arithmetic_v<T>
+    template <detail::Arithmetic T>
     BasicFormat& Arg(T value) {
         if constexpr (std::is_floating_point_v<T>) {
             return Arg(static_cast<float>(value));

@@ -133,7 +133,7 @@ TEST(Format, FloatWriter) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     ExpectRows({
-        {"%.0f", 0.5f, "0.500000"},  // precision 0 means the default
+        {"%.0f", 0.5f, "0.500000"},     // precision 0 means the default
         {"%05.1f", 3.14159f, "  3.1"},  // floats are never zero-padded
         {"%+.1f", 2.f, "+2.0"},
         {"%=7.1f", 2.5f, "  2.5  "},
