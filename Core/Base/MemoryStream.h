@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Core/Base/Stream.h"
+
+#include <memory>
+
+namespace base {
+
+// A growable stream in memory. The buffer holds exactly GetSize bytes; a subclass may override Resize to
+// grow in larger steps.
+class MemoryStream : public Stream {
+public:
+    MemoryStream() = default;
+    // Holds a copy of the bytes, positioned at the start.
+    MemoryStream(const void* bytes, u32 count);
+
+    bool IsEof() override { return mPosition == mSize; }
+    u32 GetSize() override { return mSize; }
+    u32 Read(void* destination, u32 count) override;
+    // Grows the stream to exactly position + count when the data would run past its end.
+    u32 Write(const void* source, u32 count) override;
+    u32 Seek(i32 offset, i32 origin) override;
+
+    // Makes the buffer count bytes long, keeping the first bytes when keep is set (other contents are
+    // undefined); the position is clamped to the new size.
+    virtual void Resize(u32 count, bool keep);
+
+    unsigned char* GetData() { return mData.get(); }
+    const unsigned char* GetData() const { return mData.get(); }
+    u32 GetPosition() const { return mPosition; }
+
+private:
+    std::unique_ptr<unsigned char[]> mData;
+    u32 mPosition = 0;
+    u32 mSize = 0;
+};
+
+}  // namespace base
