@@ -4,7 +4,7 @@
 #include "Core/Base/Encoding.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/TextHelpers.h"
-#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
 #include "td/TDXml.h"
 
 #include <tinyxml2.h>

@@ -1,6 +1,6 @@
 #include "td/TDEpisodeInfo.h"
 
-#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
 #include "td/TDDataSheets.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "td/TDLevel.h"
 
 #include "Core/Base/Log.h"
-#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
 #include "td/DijkstraDataExtractor.h"
 #include "td/TDUnitDB.h"
 #include "td/TDXml.h"

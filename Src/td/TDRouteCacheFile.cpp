@@ -165,7 +165,7 @@ QVResultEnum readRouteCache(std::string_view bytes, const TDLevel& level, TDPath
 
 QVResultEnum loadRouteCache(const base::WString& path, const TDLevel& level, TDPathCache& cache) {
     base::FileStream file;
-    if (file.Open(path) != QV_OK) {
+    if (file.Open(path, file::FILE_ACCESS_READ, file::FILE_OPEN_EXISTING) != QV_OK) {
         return QV_FAIL;
     }
     if (file.GetSize() > kMaxFileBytes) {

@@ -1,7 +1,7 @@
 #include "td/TDSpellTable.h"
 
 #include "Core/Base/Log.h"
-#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
 #include "td/TDDataSheets.h"
 #include "td/TDUnitDB.h"
 

@@ -1,7 +1,7 @@
 #include "td/TDUpgrades.h"
 
 #include "Core/Base/Encoding.h"
-#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
 #include "td/TDUnitProto.h"
 #include "td/TDXml.h"
 
