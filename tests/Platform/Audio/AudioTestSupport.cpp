@@ -1,7 +1,6 @@
 #include "AudioTestSupport.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,14 +10,6 @@ namespace audiotest {
 std::vector<std::uint8_t> ReadFixture(const std::string& name) {
     std::ifstream file(std::string(QV_FIXTURES) + "/audio/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-float Peak(const std::vector<float>& stereo, std::size_t first, std::size_t last) {
-    float peak = 0.f;
-    for (std::size_t i = 2 * first; i < 2 * last && i < stereo.size(); ++i) {
-        peak = std::max(peak, std::fabs(stereo[i]));
-    }
-    return peak;
 }
 
 void SyncCounter::Proc(audio::SyncHandle, audio::ChannelHandle channel, void* user) {

@@ -18,10 +18,6 @@ std::vector<std::uint8_t> ReadFixture(const std::string& name);
 // The value of frame i of the ramp fixtures.
 inline float Ramp(std::size_t frame) { return static_cast<float>((frame % 1000) * 16) / 32768.f; }
 
-// The largest magnitude of the stereo frames first..last (exclusive).
-float Peak(const std::vector<float>& stereo, std::size_t first, std::size_t last);
-inline float Peak(const std::vector<float>& stereo) { return Peak(stereo, 0, stereo.size() / 2); }
-
 // Counts the deliveries of syncs whose user pointer is the counter.
 struct SyncCounter {
     int calls = 0;

@@ -1,4 +1,5 @@
 #include "AudioTestSupport.h"
+#include "support/AudioLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST_F(DeviceTest, EveryWavEncodingDecodesToTheSameRampOnBothSides) {
             ASSERT_NEAR(out[2 * i], Ramp(i), c.tolerance) << "frame " << i;
             ASSERT_EQ(out[2 * i], out[2 * i + 1]) << "a mono sample plays on both sides";
         }
-        EXPECT_EQ(Peak(out, 4410, 4510), 0.f) << "silence after the end";
+        EXPECT_EQ(test::PeakLevel(out, 4410, 4510), 0.f) << "silence after the end";
         EXPECT_EQ(mDevice.ChannelIsActive(channel), ActiveState::Stopped);
         mDevice.ChannelFree(channel);
     }
@@ -58,15 +59,15 @@ TEST_F(DeviceTest, OtherRatesAreInterpolatedToTheMixRate) {
         ASSERT_NEAR(out[2 * k], static_cast<float>(k * 16) / 32768.f, 1e-6f) << k;
         ASSERT_NEAR(out[2 * k + 1], -static_cast<float>(k * 16) / 32768.f, 1e-6f) << k;
     }
-    EXPECT_EQ(Peak(out, 2000, 2100), 0.f);
+    EXPECT_EQ(test::PeakLevel(out, 2000, 2100), 0.f);
 }
 
 TEST_F(DeviceTest, OggSamplePlaysItsLengthAtItsLevel) {
     const audio::ChannelHandle channel = LoadChannel("tone.ogg");
     mDevice.ChannelPlay(channel);
     const auto out = mClock.Render(kRate);
-    EXPECT_NEAR(Peak(out, 0, 22000), 0.5f, 0.05f);
-    EXPECT_EQ(Peak(out, 22100, kRate), 0.f) << "0.5 s of tone, then silence";
+    EXPECT_NEAR(test::PeakLevel(out, 0, 22000), 0.5f, 0.05f);
+    EXPECT_EQ(test::PeakLevel(out, 22100, kRate), 0.f) << "0.5 s of tone, then silence";
 }
 
 TEST_F(DeviceTest, VolumeScalesTheMixAndPlayRestartsFromTheStart) {
@@ -83,7 +84,7 @@ TEST_F(DeviceTest, VolumeScalesTheMixAndPlayRestartsFromTheStart) {
 
     mDevice.ChannelStop(channel);
     EXPECT_EQ(mDevice.ChannelIsActive(channel), ActiveState::Stopped);
-    EXPECT_EQ(Peak(mClock.Render(100)), 0.f);
+    EXPECT_EQ(test::PeakLevel(mClock.Render(100)), 0.f);
 }
 
 TEST_F(DeviceTest, EndSyncIsDeliveredByThePumpAndTheChannelPlaysAgain) {
@@ -113,7 +114,7 @@ TEST_F(DeviceTest, SlideIsLinearAndEndsWithItsSync) {
     for (std::size_t k : {0u, 1u, 500u, 1102u, 2204u}) {
         EXPECT_NEAR(out[2 * k], Ramp(k) * (1.f - static_cast<float>(k) / 2205.f), 1e-6f) << k;
     }
-    EXPECT_EQ(Peak(out, 2205, 3000), 0.f);
+    EXPECT_EQ(test::PeakLevel(out, 2205, 3000), 0.f);
     mDevice.PumpSyncs();
     EXPECT_EQ(slides.calls, 1);
 }
@@ -130,7 +131,7 @@ TEST_F(DeviceTest, SettingTheVolumeDuringASlideKeepsTheSlideAndItsEnd) {
     // From the new value down to the target over the time that was left.
     EXPECT_FLOAT_EQ(out[0], Ramp(2205));
     EXPECT_NEAR(out[2 * 1000], Ramp(3205) * (1.f - 1000.f / 2205.f), 1e-6f);
-    EXPECT_EQ(Peak(out, 2205, 2300), 0.f);
+    EXPECT_EQ(test::PeakLevel(out, 2205, 2300), 0.f);
     mDevice.PumpSyncs();
     EXPECT_EQ(slides.calls, 1);
 }
@@ -162,7 +163,7 @@ TEST_F(DeviceTest, SlidesRunOnWhileTheChannelIsStopped) {
     mDevice.PumpSyncs();
     EXPECT_EQ(slides.calls, 1);
     mDevice.ChannelPlay(channel);
-    EXPECT_EQ(Peak(mClock.Render(1000)), 0.f) << "the slide left the volume at 0";
+    EXPECT_EQ(test::PeakLevel(mClock.Render(1000)), 0.f) << "the slide left the volume at 0";
 }
 
 TEST_F(DeviceTest, PauseHoldsEveryChannelWhereItIs) {
@@ -173,7 +174,7 @@ TEST_F(DeviceTest, PauseHoldsEveryChannelWhereItIs) {
     EXPECT_TRUE(mClock.IsPaused());
     EXPECT_EQ(mDevice.ChannelIsActive(channel), ActiveState::Paused);
     EXPECT_TRUE(audio::IsActive(mDevice.ChannelIsActive(channel)));
-    EXPECT_EQ(Peak(mClock.Render(1000)), 0.f);
+    EXPECT_EQ(test::PeakLevel(mClock.Render(1000)), 0.f);
     mDevice.Start();
     EXPECT_EQ(mDevice.ChannelIsActive(channel), ActiveState::Playing);
     EXPECT_FLOAT_EQ(mClock.Render(1)[0], Ramp(100));
@@ -246,8 +247,8 @@ TEST_F(DeviceTest, OggStreamResampledPlaysToItsEnd) {
     ASSERT_NE(stream, 0u) << mDevice.GetLastError();
     mDevice.ChannelPlay(stream);
     const auto out = mClock.RenderSeconds(2.0);
-    EXPECT_NEAR(Peak(out, 0, 66000), 0.25f, 0.04f);
-    EXPECT_EQ(Peak(out, 66300, 2 * kRate), 0.f);
+    EXPECT_NEAR(test::PeakLevel(out, 0, 66000), 0.25f, 0.04f);
+    EXPECT_EQ(test::PeakLevel(out, 66300, 2 * kRate), 0.f);
     EXPECT_EQ(mDevice.ChannelIsActive(stream), ActiveState::Stopped);
     mDevice.ChannelFree(stream);
 }
@@ -338,7 +339,7 @@ TEST(DeviceFailedStartTest, EveryCallIsASilentNoOp) {
     EXPECT_EQ(file.reads, 0);
     device.PumpSyncs();
     EXPECT_EQ(syncs.calls, 0);
-    EXPECT_EQ(Peak(clock.Render(100)), 0.f);
+    EXPECT_EQ(test::PeakLevel(clock.Render(100)), 0.f);
 }
 
 TEST(DeviceNullBackendTest, AcceptsEverythingAndLetsNoTimePass) {
