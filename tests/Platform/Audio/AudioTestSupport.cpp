@@ -1,7 +1,6 @@
 #include "AudioTestSupport.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -39,7 +38,8 @@ const audio::FileProcs CallbackFile::kProcs{
         auto* file = static_cast<CallbackFile*>(user);
         ++file->reads;
         const std::size_t taken = std::min<std::size_t>(count, file->bytes.size() - file->position);
-        std::memcpy(buffer, file->bytes.data() + file->position, taken);
+        std::copy_n(file->bytes.begin() + static_cast<std::ptrdiff_t>(file->position), taken,
+                    static_cast<std::uint8_t*>(buffer));
         file->position += taken;
         return static_cast<std::uint32_t>(taken);
     },
