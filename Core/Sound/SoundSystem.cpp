@@ -24,7 +24,7 @@ SoundSystem::SoundSystem()
 SoundSystem::SoundSystem(std::shared_ptr<audio::Device> device, resource::ResourceManager& resources)
     : mDevice(std::move(device)), mResources(&resources) {
     if (!mDevice->Init(kMixRate)) {
-        QV_LOG(u"Sound: the audio device did not start (%s); the game runs without sound\n",
+        QV_LOG(u"Sound: the audio device did not start (%s); sounds and music stay silent\n",
                base::MakeLogStyle(u"error"), mDevice->GetLastError());
     }
 }

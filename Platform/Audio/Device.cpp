@@ -43,25 +43,22 @@ bool Device::Fail(std::string reason) {
 }
 
 void Device::Pause() {
-    if (!mStarted) {
-        return;
-    }
-    {
-        const std::lock_guard lock(mMutex);
-        mPaused = true;
-    }
-    mBackend->SetPaused(true);
+    SetPaused(true);
 }
 
 void Device::Start() {
+    SetPaused(false);
+}
+
+void Device::SetPaused(bool paused) {
     if (!mStarted) {
         return;
     }
     {
         const std::lock_guard lock(mMutex);
-        mPaused = false;
+        mPaused = paused;
     }
-    mBackend->SetPaused(false);
+    mBackend->SetPaused(paused);
 }
 
 Handle Device::NewHandle() {

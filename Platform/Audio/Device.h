@@ -87,6 +87,7 @@ private:
         bool isStream = false;
     };
 
+    void SetPaused(bool paused);
     void Render(std::span<float> stereo);
     Handle NewHandle();
     Channel* FindChannel(ChannelHandle channel) const;
