@@ -41,6 +41,7 @@ public:
     // The windows of this process that are not destroyed, oldest first.
     static const std::vector<Window*>& All();
 
+    // Closes the native window; the handler is not told.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -8,7 +8,7 @@ enum class MessageKind : uint8_t {
     Close,             // the user asked to close the window
     Destroy,           // the window is being destroyed; sent at once, never queued
     Activate,          // `active`: the window gained or lost the keyboard focus
-    Size,              // `minimized`; otherwise `x`, `y` hold the new client size when it is known
+    Size,              // `minimized`: the window was minimised, or restored or maximised from it
     Move,              // `x`, `y`: the new position of the window
     MouseMove,         // `x`, `y`: the pointer in client coordinates (consecutive moves are merged)
     MouseDown,         // `x`, `y`, `button` (1 left, 3 right)
