@@ -1,24 +1,29 @@
 #pragma once
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace test {
 
-// Sets an environment variable until the end of the scope, then restores it (SDL reads its drivers from
-// these when a subsystem starts).
+// Sets (or, with null, removes) an environment variable until the end of the scope, then restores it (SDL
+// reads its drivers from these when a subsystem starts).
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : mName(name) {
-        if (const char* old = std::getenv(name)) {
-            mOld = old;
+    ScopedEnvironment(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name); old != nullptr) {
+            mHadValue = true;
+            mOldValue = old;
         }
-        setenv(name, value.c_str(), 1);
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
+    ScopedEnvironment(const char* name, const std::string& value) : ScopedEnvironment(name, value.c_str()) {}
     ~ScopedEnvironment() {
-        if (mOld) {
-            setenv(mName.c_str(), mOld->c_str(), 1);
+        if (mHadValue) {
+            setenv(mName.c_str(), mOldValue.c_str(), 1);
         } else {
             unsetenv(mName.c_str());
         }
@@ -28,7 +33,8 @@ public:
 
 private:
     std::string mName;
-    std::optional<std::string> mOld;
+    bool mHadValue = false;
+    std::string mOldValue;
 };
 
 }  // namespace test
