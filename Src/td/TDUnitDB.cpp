@@ -1,0 +1,113 @@
+#include "td/TDUnitDB.h"
+
+#include "Core/Base/Log.h"
+#include "td/TDXml.h"
+
+#include <set>
+
+namespace {
+
+const TDUnitProto* findIn(std::span<const std::unique_ptr<TDUnitProto>> records, int id) {
+    for (const auto& record : records) {
+        if (record->id == id) {
+            return record.get();
+        }
+        for (const auto& tier : record->tiers) {
+            if (tier->id == id) {
+                return tier.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TDUnitDB::TDUnitDB(const tinyxml2::XMLElement* data, TDGroupLookup groups) : mGroups(std::move(groups)) {
+    loadAll(data);
+}
+
+void TDUnitDB::appendSheet(const tinyxml2::XMLElement* sheet) {
+    forEachChild(sheet, [this](const tinyxml2::XMLElement* row) {
+        auto record = std::make_unique<TDUnitProto>();
+        record->loadFromXML(row, true, mGroups);
+        mRecords.push_back(std::move(record));
+    });
+}
+
+void TDUnitDB::loadAll(const tinyxml2::XMLElement* data) {
+    if (data == nullptr) {
+        return;
+    }
+    appendSheet(data->FirstChildElement("units"));
+    mTowersBegin = mRecords.size();
+    appendSheet(data->FirstChildElement("towers"));
+    mTowersEnd = mRecords.size();
+    appendSheet(data->FirstChildElement("ammo"));
+    validate();
+}
+
+void TDUnitDB::clear() {
+    mRecords.clear();
+    mTowersBegin = 0;
+    mTowersEnd = 0;
+}
+
+// The sheets are hand-edited: a repeated id or a dangling reference is reported, not fatal. A summoner
+// whose summon record is missing loses the ability, so no portal ever asks for a record that is not there.
+void TDUnitDB::validate() {
+    std::set<int> seen;
+    auto checkId = [&](const TDUnitProto& record) {
+        if (!seen.insert(record.id).second) {
+            QV_LOG(u"data sheets: id %d is used twice; the first record wins\n", record.id);
+        }
+    };
+    for (const auto& record : mRecords) {
+        checkId(*record);
+        for (const auto& tier : record->tiers) {
+            checkId(*tier);
+        }
+    }
+    auto checkRefs = [&](TDUnitProto& record, bool isTower) {
+        if (isTower && record.ammoid != 0 && find(record.ammoid) == nullptr) {
+            QV_LOG(u"data sheets: tower %d names ammunition %d that no record has\n", record.id, record.ammoid);
+        }
+        if (record.summon && find(record.ammoid) == nullptr) {
+            QV_LOG(u"data sheets: unit %d summons with record %d that does not exist; it will not summon\n",
+                   record.id, record.ammoid);
+            record.summon = false;
+        }
+    };
+    for (size_t i = 0; i < mRecords.size(); ++i) {
+        const bool isTower = i >= mTowersBegin && i < mTowersEnd;
+        checkRefs(*mRecords[i], isTower);
+        for (auto& tier : mRecords[i]->tiers) {
+            checkRefs(*tier, isTower);
+        }
+    }
+}
+
+const TDUnitProto* TDUnitDB::find(int id) const {
+    return findIn(mRecords, id);
+}
+
+std::span<const std::unique_ptr<TDUnitProto>> TDUnitDB::towers() const {
+    return std::span<const std::unique_ptr<TDUnitProto>>(mRecords).subspan(mTowersBegin, mTowersEnd - mTowersBegin);
+}
+
+const TDUnitProto* TDUnitDB::findTower(int id) const {
+    return findIn(towers(), id);
+}
+
+std::unique_ptr<TDUnitProto> TDUnitDB::makeUpgradedProto(int id, const TDUpgrades& upgrades, const TDBoughtSteps& bought,
+                                                         const TDUnlockTest& unlockedInLevel) const {
+    const TDUnitProto* record = find(id);
+    if (record == nullptr) {
+        QV_LOG(u"no unit record with id %d\n", id);
+        return nullptr;
+    }
+    auto copy = std::make_unique<TDUnitProto>();
+    copy->copyFrom(*record);
+    upgrades.applyToTower(*copy, bought, unlockedInLevel);
+    return copy;
+}
