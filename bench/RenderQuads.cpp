@@ -55,10 +55,10 @@ std::map<std::string, FrameFigures> gFigures;
 class OurRenderer {
 public:
     OurRenderer() {
-        mRender = std::make_unique<render::RenderDX9>(
-            [](const gpu::PresentParameters& parameters, std::string* error) -> std::unique_ptr<gpu::Device> {
-                return gpu::GlDevice::CreateOffscreen(parameters, error);
-            });
+        mRender = std::make_unique<render::RenderDX9>([](app::Window*, const gpu::PresentParameters& parameters,
+                                                         std::string* error) -> std::unique_ptr<gpu::Device> {
+            return gpu::GlDevice::CreateOffscreen(parameters, error);
+        });
         if (mRender->InitRender(nullptr, test::ScreenParam(kWidth, kHeight)) != QV_OK) {
             std::fprintf(stderr, "no OpenGL device\n");
             std::abort();

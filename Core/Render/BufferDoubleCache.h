@@ -24,7 +24,6 @@ public:
     virtual QVResultEnum BeginFrame() = 0;
     // Unlocks every buffer; QV_FAIL when not begun or when an unlock failed.
     virtual QVResultEnum EndFrame() = 0;
-    bool IsBegun() const { return mBegun; }
 
 protected:
     bool mBegun = false;

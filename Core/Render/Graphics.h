@@ -83,18 +83,15 @@ public:
     void CommitState();
 
     Render* GetRender() const { return mRender; }
-    RenderTarget* GetTarget() const { return mTarget; }
     RenderState& GetState() { return mState; }
     Shader* GetGeomShader() const { return mGeomShader; }
     ShaderTextured* GetShader() const { return mShader; }
-    int GetShaderMode() const { return mShaderMode; }
     const math::Point4& GetColor() const { return mColor; }
     float GetTintAmount() const { return mTintAmount; }
     // The colour as vertices carry it: ARGB.
     uint32_t GetPackedColor() const { return mPackedColor; }
     // The tint as the specular colour carries it to the tint shader: green the amount, blue its complement.
     uint32_t GetPackedTint() const { return mPackedTint; }
-    const math::Transform3D* GetWorldTransform() const { return mWorld; }
     bool OwnsScene() const { return mOwnsScene; }
     void MarkStateDirty() { mStateDirty = true; }
 

@@ -33,7 +33,6 @@ public:
     uint64_t ByteSize() const { return uint64_t(mWidth > 0 ? mWidth : 0) * uint64_t(mHeight > 0 ? mHeight : 0) * 4; }
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
-    int GetBytesPerPixel() const { return mBytesPerPixel; }
     int GetMipLevels() const { return mMipLevels; }
     int GetCompression() const { return mCompression; }
 

@@ -18,7 +18,6 @@ public:
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
     bool IsEmpty() const { return mBits.empty(); }
-    const std::vector<uint8_t>& GetBits() const { return mBits; }
 
 private:
     size_t Index(int x, int y) const {

@@ -37,7 +37,6 @@ public:
     render::Texture* GetTexture() const { return mTexture.get(); }
     // The texture drawn from: that of the last atlas parent, else this one's.
     render::Texture* GetRootTexture() const;
-    const ResourcePtr& GetAtlasParent() const { return mAtlasParent; }
 
 protected:
     QVResultEnum DoLoad() override;

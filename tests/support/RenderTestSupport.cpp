@@ -75,12 +75,12 @@ render::RenderInitParam ScreenParam(uint32_t width, uint32_t height, bool window
 }
 
 RecordingRender::RecordingRender(gpu::Capabilities caps) {
-    mRender = std::make_unique<render::RenderDX9>(
-        [this, caps](const gpu::PresentParameters& parameters, std::string*) -> std::unique_ptr<gpu::Device> {
-            auto device = std::make_unique<gpu::RecordingDevice>(parameters, caps);
-            mDevice = device.get();
-            return device;
-        });
+    mRender = std::make_unique<render::RenderDX9>([this, caps](app::Window*, const gpu::PresentParameters& parameters,
+                                                               std::string*) -> std::unique_ptr<gpu::Device> {
+        auto device = std::make_unique<gpu::RecordingDevice>(parameters, caps);
+        mDevice = device.get();
+        return device;
+    });
 }
 
 QVResultEnum RecordingRender::Init(uint32_t width, uint32_t height, bool windowed) {

@@ -23,8 +23,6 @@ public:
     QVResultEnum ReleaseDeviceObjects() override;
     QVResultEnum CheckLocked() const override;
 
-    bool IsDynamic() const { return mDynamic; }
-
 protected:
     BufferImplDX9(RenderDX9& render, uint32_t stride, uint32_t capacity, const VertexFormat* format, bool dynamic);
 

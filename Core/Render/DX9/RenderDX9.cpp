@@ -1,5 +1,6 @@
 #include "Core/Render/DX9/RenderDX9.h"
 
+#include "Core/App/Window.h"
 #include "Core/Base/Log.h"
 #include "Core/Render/DX9/IndexBufferImplDX9.h"
 #include "Core/Render/DX9/TextureDX9.h"
@@ -7,6 +8,8 @@
 #include "Core/Render/Shaders/DX9/BuiltInShaders.h"
 #include "Core/Render/Shaders/DX9/ShaderImplDX9.h"
 #include "Core/Render/VertexFormat.h"
+#include "Platform/Desktop/Window.h"
+#include "Platform/Gpu/GlDevice.h"
 
 #include <chrono>
 #include <optional>
@@ -53,7 +56,18 @@ QVResultEnum ResultOf(bool ok) {
     return ok ? QV_OK : QV_FAIL;
 }
 
+std::unique_ptr<gpu::Device> CreateWindowDevice(app::Window* window, const gpu::PresentParameters& parameters,
+                                                std::string* error) {
+    if (window == nullptr || window->GetHandle() == nullptr) {
+        *error = "the window does not exist";
+        return nullptr;
+    }
+    return gpu::GlDevice::CreateForWindow(window->GetHandle()->GetNative(), parameters, error);
+}
+
 }  // namespace
+
+RenderDX9::RenderDX9() : RenderDX9(&CreateWindowDevice) {}
 
 RenderDX9::RenderDX9(DeviceFactory factory)
     : mFactory(std::move(factory)),
@@ -74,7 +88,7 @@ QVResultEnum RenderDX9::InitRender(app::Window* window, const RenderInitParam& p
     mWidth = param.mWidth;
     mHeight = param.mHeight;
     std::string error;
-    mDevice = mFactory ? mFactory(PresentParameters(), &error) : nullptr;
+    mDevice = mFactory ? mFactory(window, PresentParameters(), &error) : nullptr;
     if (!mDevice) {
         QV_LOG(u"RenderDX9::InitRender: no device: %s\n", error);
         return QV_FAIL;

@@ -15,11 +15,15 @@ namespace render {
 // device pool is released when the device is lost and made again when it is reset.
 class RenderDX9 : public Render {
 public:
-    // Makes the device for a back buffer of the given size and mode; null with the reason in error.
-    using DeviceFactory =
-        std::function<std::unique_ptr<gpu::Device>(const gpu::PresentParameters&, std::string* error)>;
+    // Makes the device for the window (null for none) with a back buffer of the given size and mode; null
+    // with the reason in error.
+    using DeviceFactory = std::function<std::unique_ptr<gpu::Device>(
+        app::Window* window, const gpu::PresentParameters& parameters, std::string* error)>;
     using SleepFunction = std::function<void(uint32_t milliseconds)>;
 
+    // The OpenGL device on the window InitRender is given.
+    RenderDX9();
+    // Another device: off-screen, or one that records its calls.
     explicit RenderDX9(DeviceFactory factory);
     ~RenderDX9() override;
 

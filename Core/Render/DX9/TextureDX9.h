@@ -27,8 +27,6 @@ public:
     QVResultEnum Unlock() override;
 
     gpu::Texture* GetDeviceTexture() const { return mTexture.get(); }
-    bool IsRenderTarget() const { return mUsage == Usage::RenderTarget; }
-    const OpacityMask& GetMask() const { return mMask; }
 
 private:
     enum class Usage {

@@ -104,10 +104,11 @@ TEST(RenderDX9InitTest, StartsWithABlackFrameAndFailsWithoutADevice) {
     ASSERT_NE(clear, calls.end());
     EXPECT_EQ(*(clear + 1), "Present");
 
-    render::RenderDX9 none([](const gpu::PresentParameters&, std::string* error) -> std::unique_ptr<gpu::Device> {
-        *error = "no display";
-        return nullptr;
-    });
+    render::RenderDX9 none(
+        [](app::Window*, const gpu::PresentParameters&, std::string* error) -> std::unique_ptr<gpu::Device> {
+            *error = "no display";
+            return nullptr;
+        });
     test::CaptureMainLog().Clear();
     EXPECT_EQ(none.InitRender(nullptr, test::ScreenParam(800, 600)), QV_FAIL);
     EXPECT_NE(test::CaptureMainLog().text.back().find("no display"), std::string::npos);
