@@ -28,7 +28,8 @@ int DerivePrimitiveCount(int type, uint32_t count) {
 }  // namespace
 
 QVResultEnum DrawCustomParam::Draw(const DrawParam& outer) {
-    if (mGraphics == nullptr || mVertices == nullptr || mFormat == nullptr || mShader == nullptr) {
+    if (mGraphics == nullptr || mVertices == nullptr || mFormat == nullptr || mShader == nullptr ||
+        mShader->GetImpl() == nullptr) {
         return QV_FAIL;
     }
     Graphics& graphics = *mGraphics;

@@ -33,8 +33,9 @@ DrawImageParam::DrawImageParam(Graphics* graphics, const Image& image)
       mSource(0.f, 0.f, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())) {}
 
 QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
-    // An empty handle draws nothing.
-    if (mGraphics == nullptr || mImage.IsEmpty() || mImage.GetWidth() <= 0 || mImage.GetHeight() <= 0) {
+    // An empty handle, or a shader that is not loaded, draws nothing.
+    if (mGraphics == nullptr || mImage.IsEmpty() || mImage.GetWidth() <= 0 || mImage.GetHeight() <= 0 ||
+        mGraphics->GetShader()->GetImpl() == nullptr) {
         return QV_FAIL;
     }
     Graphics& graphics = *mGraphics;

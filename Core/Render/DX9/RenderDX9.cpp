@@ -218,6 +218,9 @@ QVResultEnum RenderDX9::SwitchScreenMode(const RenderInitParam& param) {
 }
 
 bool RenderDX9::CheckDeviceState() {
+    if (!mDevice) {
+        return false;
+    }
     const gpu::WindowState window = mDevice->GetWindowState();
     const bool mayDraw = window.fullScreen ? window.active && !window.minimised : !window.minimised;
     if (!mayDraw) {

@@ -2,6 +2,7 @@
 #include "Core/Math/Transform3D.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
+#include "Core/Render/ShaderTextured.h"
 #include "Core/Render/Texture.h"
 #include "Core/Render/VertexBuffer.h"
 #include "Core/Render/Vertices.h"
@@ -175,10 +176,13 @@ TEST_F(GraphicsTest, ImagesWithTheSameTextureAndStateBecomeOneDraw) {
     EXPECT_EQ(DrawCount(), 3u) << "a texture or a state change breaks the batch";
 }
 
-TEST_F(GraphicsTest, AnEmptyImageDrawsNothing) {
+TEST_F(GraphicsTest, AnEmptyImageOrAnUnloadedShaderDrawsNothing) {
     Graphics graphics(&Render());
     graphics.DrawImage(render::Image());
     graphics.DrawImage(render::Image()).Translate(5, 5);
+    render::ShaderTextured unloaded;
+    graphics.SetShader(&unloaded);
+    graphics.DrawImage(mImage);
     EXPECT_EQ(Render().GetVertexCache<SVertex2D>()->GetMain()->GetUsed(), 0u);
     EXPECT_EQ(DrawCount(), 0u);
 }
