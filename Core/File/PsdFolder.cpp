@@ -3,6 +3,7 @@
 #include "Core/File/FileContainer.h"
 #include "Core/File/LayersXml.h"
 #include "Core/File/ReadTextFile.h"
+#include "Core/File/TextureExtensions.h"
 
 #include <string_view>
 
@@ -10,7 +11,6 @@ namespace file {
 namespace {
 
 // The endings the texture loader tries for an image.
-constexpr std::u16string_view kTextureExtensions[] = {u"", u".dds", u".jpg", u".gif", u".png", u".tga"};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Core/Base/ImageInfo.h"
 #include "Core/Base/Stream.h"
+#include "Core/File/TextureExtensions.h"
 #include "Core/Resource/Resource.h"
 #include "Core/Resource/ResourcePtr.h"
 
@@ -24,7 +25,7 @@ namespace resource {
 class ResourceTexture : public Resource, public base::ImageInfo {
 public:
     // Tried in this order after every image name.
-    static constexpr std::u16string_view kExtensions[] = {u"", u".dds", u".jpg", u".gif", u".png", u".tga"};
+    static constexpr const auto& kExtensions = file::kTextureExtensions;
 
     ResourceTexture();
     ~ResourceTexture() override;
