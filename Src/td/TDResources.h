@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Core/Base/Singletone.h"
+#include "Core/Base/WideString.h"
+#include "td/TDImageGroup.h"
+
+#include <memory>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// The registry of image groups by name. A group is opened from its layered document when first asked
+// for; a document that cannot be opened gives a group with empty lists, which is what every group is
+// until the layered-document containers are readable.
+class TDResources : public base::Singletone<TDResources> {
+public:
+    // The first group of that name, created when missing.
+    TDImageGroup& getGroup(const base::WString& name);
+    // The group of a sheet row by its "psd" and "img" attributes; null when both are empty.
+    TDImageGroup* getGroupForNode(const tinyxml2::XMLElement& element);
+    TDImageGroup* findGroup(const base::WString& name) const;
+    // The frame of that list whose name equals frameName, or null.
+    const TDFrameEntry* findFrame(const base::WString& group, const base::WString& frameName,
+                                  const std::string& list) const;
+    void clear();
+
+private:
+    std::vector<std::unique_ptr<TDImageGroup>> mGroups;
+};
