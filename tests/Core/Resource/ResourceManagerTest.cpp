@@ -1,6 +1,5 @@
-#include "Core/Base/Encoding.h"
-#include "Core/Base/Log.h"
 #include "Core/Resource/ResourceManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,29 +41,14 @@ protected:
 // A second type, to show that each type has a map of its own.
 class OtherProbeResource : public ProbeResource {};
 
-// The HTML lines of the main log, recorded from the first call on (the output stays with the log).
-std::vector<std::string>& HtmlLog() {
-    static std::vector<std::string> lines;
-    static bool installed = false;
-    if (!installed) {
-        class RecordingOutput : public base::LogOutput {
-        public:
-            void Write(const base::WString& text) override { lines.push_back(base::ToNarrowString(text)); }
-        };
-        base::MainLog::GetInstance()->AddHtmlOutput(std::make_unique<RecordingOutput>());
-        installed = true;
-    }
-    return lines;
-}
-
 class ResourceManagerTest : public testing::Test {
 protected:
     void SetUp() override {
         gJournal = Journal{};
-        HtmlLog().clear();
+        test::CaptureMainLog().Clear();
     }
 
-    const std::vector<std::string>& mHtml = HtmlLog();
+    const std::vector<std::string>& mHtml = test::CaptureMainLog().html;
     resource::ResourceManager mManager;
 };
 

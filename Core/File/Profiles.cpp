@@ -1,0 +1,204 @@
+#include "Core/File/Profiles.h"
+
+#include "Core/Base/Encoding.h"
+#include "Core/Base/FileStream.h"
+#include "Core/Base/Log.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
+#include "Core/File/UserDataFileContainer.h"
+
+#include <cstdint>
+
+namespace file {
+
+namespace {
+
+constexpr const char* kRootElement = "Profiles";
+constexpr const char* kProfileElement = "Profile";
+constexpr const char* kCurrentAttribute = "currentProfile";
+constexpr const char* kNameAttribute = "name";
+
+// The stored name as UTF-8; a profile without one counts as unnamed.
+const char* NameBytes(const tinyxml2::XMLElement* profile) {
+    const char* name = profile->Attribute(kNameAttribute);
+    return name != nullptr ? name : "";
+}
+
+base::WString NameOf(const tinyxml2::XMLElement* profile) {
+    return base::ToWideString(NameBytes(profile), base::ENCODING_UTF8);
+}
+
+tinyxml2::XMLElement* FirstProfile(tinyxml2::XMLElement* root) {
+    return root->FirstChildElement(kProfileElement);
+}
+
+tinyxml2::XMLElement* NextProfile(tinyxml2::XMLElement* profile) {
+    return profile->NextSiblingElement(kProfileElement);
+}
+
+QVResultEnum WriteWholeFile(const base::WString& path, const char* bytes, size_t size) {
+    if (size > UINT32_MAX) {
+        return QV_FAIL;
+    }
+    base::FileStream stream;
+    if (stream.Open(path, FILE_ACCESS_WRITE, FILE_CREATE_ALWAYS) != QV_OK) {
+        return QV_FAIL;
+    }
+    const auto count = static_cast<base::u32>(size);
+    const bool written = stream.Write(bytes, count) == count && stream.GetHandle().Flush() == QV_OK;
+    const bool closed = stream.GetHandle().Close() == QV_OK;
+    return written && closed ? QV_OK : QV_FAIL;
+}
+
+}  // namespace
+
+Profiles::Profiles(UserDataFileContainer* folder)
+    : mFolder(folder != nullptr ? folder : UserDataFileContainer::GetInstance()) {}
+
+Profiles::~Profiles() {
+    if (mDocument != nullptr) {
+        Save();
+    }
+}
+
+std::vector<base::SingletoneBase*> Profiles::GetDependencies() {
+    return {mFolder};
+}
+
+void Profiles::Load() {
+    mDocument = std::make_unique<tinyxml2::XMLDocument>(true);
+    mRoot = nullptr;
+    mCurrent = nullptr;
+    mSaveBlocked = false;
+    if (mFolder->Exists(kFileName)) {
+        mRoot = ReadFile();
+    }
+    if (mRoot == nullptr) {
+        mDocument->Clear();
+        mRoot = mDocument->NewElement(kRootElement);
+        mDocument->InsertEndChild(mRoot);
+        SetCurrentProfile(kDefaultProfileName);
+        return;
+    }
+    if (const char* current = mRoot->Attribute(kCurrentAttribute)) {
+        SetCurrentProfile(base::ToWideString(current, base::ENCODING_UTF8));
+        return;
+    }
+    // A root that names no current profile: the first one serves.
+    tinyxml2::XMLElement* first = FirstProfile(mRoot);
+    SetCurrentProfile(first != nullptr ? NameOf(first) : base::WString(kDefaultProfileName));
+}
+
+tinyxml2::XMLElement* Profiles::ReadFile() {
+    const std::string text = ReadTextFile(*mFolder, kFileName);
+    const base::LogStyle error = base::MakeLogStyle(u"error");
+    if (mDocument->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        QV_LOG(u"Profiles: cannot parse \"%s\": %s %s\n", error, GetFilePath(), std::string(mDocument->ErrorName()),
+               std::string(mDocument->ErrorStr()));
+    } else if (tinyxml2::XMLElement* root = mDocument->FirstChildElement(kRootElement)) {
+        return root;
+    } else {
+        QV_LOG(u"Profiles: \"%s\" has no Profiles element\n", error, GetFilePath());
+    }
+    KeepUnreadableFile();
+    return nullptr;
+}
+
+void Profiles::KeepUnreadableFile() {
+    const base::WString path = GetFilePath();
+    const base::WString kept = path + u".bad";
+    const base::LogStyle error = base::MakeLogStyle(u"error");
+    if (RenameFile(path, kept) == QV_OK) {
+        QV_LOG(u"Profiles: the unreadable file is kept as \"%s\"; starting with a fresh profile list\n", error, kept);
+        return;
+    }
+    mSaveBlocked = true;
+    QV_LOG(u"Profiles: cannot keep \"%s\" aside; it stays untouched and no profile is saved in this run\n", error,
+           path);
+}
+
+void Profiles::SetCurrentProfile(const base::WString& name) {
+    if (mRoot == nullptr) {
+        Load();
+    }
+    mCurrent = FindProfile(name);
+    if (mCurrent == nullptr) {
+        mCurrent = mRoot->InsertNewChildElement(kProfileElement);
+        mCurrent->SetAttribute(kNameAttribute, base::ToNarrowString(name, base::ENCODING_UTF8).c_str());
+    }
+    mRoot->SetAttribute(kCurrentAttribute, NameBytes(mCurrent));
+}
+
+void Profiles::RenameCurrentProfile(const base::WString& name) {
+    if (mCurrent == nullptr) {
+        return;
+    }
+    const std::string bytes = base::ToNarrowString(name, base::ENCODING_UTF8);
+    mCurrent->SetAttribute(kNameAttribute, bytes.c_str());
+    mRoot->SetAttribute(kCurrentAttribute, bytes.c_str());
+}
+
+void Profiles::RemoveProfile(const base::WString& name) {
+    if (mRoot == nullptr) {
+        return;
+    }
+    tinyxml2::XMLElement* profile = FindProfile(name);
+    if (profile == nullptr) {
+        return;
+    }
+    const bool wasCurrent = profile == mCurrent;
+    mRoot->DeleteChild(profile);
+    if (wasCurrent) {
+        mCurrent = nullptr;
+        tinyxml2::XMLElement* first = FirstProfile(mRoot);
+        SetCurrentProfile(first != nullptr ? NameOf(first) : base::WString(kDefaultProfileName));
+    }
+}
+
+base::WString Profiles::GetCurrentProfileName() const {
+    return mCurrent != nullptr ? NameOf(mCurrent) : base::WString();
+}
+
+std::vector<base::WString> Profiles::GetProfileNames() const {
+    std::vector<base::WString> names;
+    if (mRoot == nullptr) {
+        return names;
+    }
+    for (tinyxml2::XMLElement* profile = FirstProfile(mRoot); profile != nullptr; profile = NextProfile(profile)) {
+        names.push_back(NameOf(profile));
+    }
+    return names;
+}
+
+tinyxml2::XMLElement* Profiles::FindProfile(const base::WString& name) const {
+    for (tinyxml2::XMLElement* profile = FirstProfile(mRoot); profile != nullptr; profile = NextProfile(profile)) {
+        if (NameOf(profile) == name) {
+            return profile;
+        }
+    }
+    return nullptr;
+}
+
+QVResultEnum Profiles::Save() {
+    if (mDocument == nullptr || mSaveBlocked) {
+        return QV_FAIL;
+    }
+    tinyxml2::XMLPrinter printer;
+    mDocument->Print(&printer);
+    const base::WString path = GetFilePath();
+    const base::WString temporary = path + u".tmp";
+    if (WriteWholeFile(temporary, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)) != QV_OK ||
+        RenameFile(temporary, path) != QV_OK) {
+        FileManager::GetInstance()->DeleteFile(temporary);
+        QV_LOG(u"Profiles: cannot save \"%s\"; the file on disk is left as it was\n", base::MakeLogStyle(u"error"),
+               path);
+        return QV_FAIL;
+    }
+    return QV_OK;
+}
+
+base::WString Profiles::GetFilePath() const {
+    return mFolder->GetPath() + kFileName;
+}
+
+}  // namespace file
