@@ -21,9 +21,8 @@ public:
     bool DoIsDirectory(const base::WString& path) override;
     QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
                              bool recursive, std::vector<base::WString>& out, bool relative) override;
-    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder,
-                                   const base::WString& sub, std::vector<base::WString>& out,
-                                   bool relative) override;
+    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                   std::vector<base::WString>& out, bool relative) override;
 
 private:
     base::WString mRootPath;

@@ -46,7 +46,8 @@ TEST(Profiles, FirstRunHasTheDefaultProfileAndWritesOnlyOnSave) {
     ASSERT_EQ(f.profiles.Save(), QV_OK);
     const std::string text = f.dir.Read("profiles.xml");
     EXPECT_EQ(text.rfind("<Profiles currentProfile=\"Player01234567890123456789\">\n", 0), 0u)
-        << "no declaration, the printer's indented form:\n" << text;
+        << "no declaration, the printer's indented form:\n"
+        << text;
     const auto saved = f.Saved();
     const tinyxml2::XMLElement* root = saved->FirstChildElement("Profiles");
     ASSERT_NE(root, nullptr);
@@ -123,10 +124,9 @@ TEST(Profiles, AFileWithoutACurrentMarkStartsAtItsFirstProfile) {
 
 TEST(Profiles, UnreadableFileIsKeptAsideAndAFreshListStarts) {
     const std::vector<std::string> unreadable = {
-        "",
-        "not xml at all",
+        "", "not xml at all",
         "<Profiles currentProfile=\"A\"><Profile name=\"A\">",  // cut off by a crash
-        "<Players><Profile name=\"A\"/></Players>",              // no Profiles root
+        "<Players><Profile name=\"A\"/></Players>",             // no Profiles root
     };
     for (const std::string& bytes : unreadable) {
         SCOPED_TRACE(bytes);
@@ -167,8 +167,7 @@ TEST(Profiles, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(f.profiles.Save(), QV_FAIL);
     EXPECT_EQ(f.dir.Read("profiles.xml"), before);
     ASSERT_FALSE(test::CaptureMainLog().html.empty());
-    EXPECT_NE(test::CaptureMainLog().html.back().find("<div class=\"error\">Profiles: cannot save"),
-              std::string::npos);
+    EXPECT_NE(test::CaptureMainLog().html.back().find("<div class=\"error\">Profiles: cannot save"), std::string::npos);
     std::filesystem::remove_all(f.dir.Path() / "profiles.xml.tmp");  // let the destructor's save succeed
 }
 

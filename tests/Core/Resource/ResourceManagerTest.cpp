@@ -93,11 +93,12 @@ TEST_F(ResourceManagerTest, RepeatedLoadAndUnLoadWarnInTheBlockStyleAndSucceed) 
     EXPECT_EQ(font->UnLoad(), QV_OK);
     EXPECT_EQ(font->UnLoad(), QV_OK);
     EXPECT_EQ(gJournal.unloads, 1);
-    EXPECT_EQ(mHtml, (std::vector<std::string>{
-                         "<div class=\"block\">Trying to Load already loaded resource 'td/data/fonts/main_42_3'.\n</div>",
-                         "<div class=\"block\">Trying to UnLoad already unloaded resource "
-                         "'td/data/fonts/main_42_3'.\n</div>",
-                     }));
+    EXPECT_EQ(mHtml,
+              (std::vector<std::string>{
+                  "<div class=\"block\">Trying to Load already loaded resource 'td/data/fonts/main_42_3'.\n</div>",
+                  "<div class=\"block\">Trying to UnLoad already unloaded resource "
+                  "'td/data/fonts/main_42_3'.\n</div>",
+              }));
 }
 
 TEST_F(ResourceManagerTest, FailedLoadIsReturnedAndLeavesTheResourceUnloaded) {
