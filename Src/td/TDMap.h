@@ -17,6 +17,7 @@
 class FloatingTextManager;
 class HUD;
 class HUDSpellButton;
+class PlayerProfile;
 class TDAnimation;
 class TDBulletList;
 class TDEnemy;
@@ -27,6 +28,7 @@ class TDTowerSpecial;
 struct TDBuildSpot;
 class TDUnitDB;
 class TDUnitProto;
+class TDUnlocks;
 class TDUpgrades;
 class TDWaveHints;
 class TDWaveManager;
@@ -176,6 +178,9 @@ public:
     std::unique_ptr<TDAnimation> mSpotAnimation;
     TDEnemy* mHoverTarget = nullptr;
     std::unique_ptr<HUD> mHud;
+    std::unique_ptr<TDUnlocks> mUnlocks;
+    // The current player's profile record: results, gems, bought upgrades.
+    std::unique_ptr<PlayerProfile> mProfile;
     // The level document: points, links and build spots (its waves go to the wave manager).
     TDLevel mLevelData;
     std::unique_ptr<TDBulletList> mBullets;
