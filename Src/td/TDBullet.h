@@ -81,7 +81,7 @@ public:
     void update(float dt);
     void forgetEnemy(const TDEnemy* enemy);
     // Deletes the tower's bullets and tells every enemy effect that the tower is gone.
-    void removeForTower(const TDTower* tower);
+    void removeForTower(const TDTower& tower);
     void clear();
 
     const std::vector<std::unique_ptr<TDBullet>>& bullets() const { return mBullets; }

@@ -12,12 +12,9 @@ class TDCrystallSpecial : public TDGoldSpecial {
 public:
     // From the enemy's position to a random point 50 to 100 pixels away; with the drop override at 1 it
     // lies at once at (200, 200).
-    TDCrystallSpecial(TDMap& map, float enemyX, float enemyY);
+    TDCrystallSpecial(const TDMap& map, float enemyX, float enemyY);
 
     void setState(int s) override;
-
-private:
-    TDMap& mMap;
 };
 
 using TDSpecialList = std::vector<std::unique_ptr<TDTowerSpecial>>;

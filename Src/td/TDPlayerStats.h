@@ -62,3 +62,6 @@ private:
 
     TDPurseListener* mListener;
 };
+
+// The stars of a won level from the health left: 3 for all of it, 2 from half, 1 for any, else 0.
+int starsForHealth(float health, float maxHealth);

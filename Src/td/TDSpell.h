@@ -18,3 +18,9 @@ public:
 private:
     const TDUnitProto* record() const;
 };
+
+struct TDSpellInfo;
+
+// Casting a spell of the spell sheet at a map point: its sound, the spell placed in the map's bullet
+// list and its cast. The button's recharge is the caller's.
+void castSpell(TDMap& map, const TDSpellInfo& spell, float x, float y);

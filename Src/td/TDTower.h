@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Core/Math/Point2.h"
+
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 class TDBeamParticle;
+struct TDFrameEntry;
 class TDEnemy;
 class TDMap;
 class TDModifier;
@@ -82,6 +86,7 @@ public:
     bool debuffed = false;
     bool magicBoosted = false;
     TDEnemy* target = nullptr;
+    // The build spot it stands on; owned by the level.
     TDBuildSpot* spot = nullptr;
     const TDUnitProto* baseRecord = nullptr;
     std::unique_ptr<TDUnitProto> bonus;
@@ -95,17 +100,21 @@ public:
 private:
     bool updateBlocking();
     void updateDebuff();
-    void updateTargeting();
-    void updateFacing(bool targetInRange);
+    void updateTargeting(const std::vector<TDEnemy*>& inRange);
+    void updateFacing(float dt, bool targetInRange);
     void updateState(float dt);
     void reload();
     void fireBeam();
     void loopIdle(float dt, const TDUnitProto& framesRecord);
-    void showUpgradeInfo(const TDUnitProto& oldRecord, const TDUnitProto& newRecord);
     void refreshSize();
 
     TDMap& mMap;
 };
+
+// A record's sprite geometry; a record without a sprite group has no frames and no size.
+size_t recordFrameCount(const TDUnitProto& record, const char* list);
+const TDFrameEntry* recordFrame(const TDUnitProto& record, const char* list, size_t index);
+math::Point2 recordExtents(const TDUnitProto& record);
 
 // Whole steps of 11.25 degrees, rounded half up: the 32 drawn directions.
 int facingSector(float degrees);
