@@ -9,10 +9,15 @@
 #include "td/TDModifier.h"
 #include "td/TDPathCache.h"
 #include "td/TDSpellTable.h"
+#include "td/TDUpgrades.h"
 
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace file {
+class Profiles;
+}
 
 class FloatingTextManager;
 class HUD;
@@ -21,6 +26,7 @@ class PlayerProfile;
 class TDAnimation;
 class TDBulletList;
 class TDEnemy;
+class TDMapContext;
 class TDParticle;
 class TDPlayerStats;
 class TDTower;
@@ -29,7 +35,6 @@ struct TDBuildSpot;
 class TDUnitDB;
 class TDUnitProto;
 class TDUnlocks;
-class TDUpgrades;
 class TDWaveHints;
 class TDWaveManager;
 struct TDPoint;
@@ -63,8 +68,9 @@ public:
     };
     static constexpr int32_t kHardcoreMode = 3;
 
-    // Reads the data the game keeps for the whole run through the file manager (relative to the data root).
-    TDMap();
+    // Reads the data the game keeps for the whole run through the file manager (relative to the data root)
+    // and binds to the current profile of the profiles file (the process-wide one unless given).
+    explicit TDMap(file::Profiles* profiles = nullptr);
     TDMap(const TDMap&) = delete;
     TDMap& operator=(const TDMap&) = delete;
     ~TDMap();
@@ -106,6 +112,11 @@ public:
     const std::vector<std::unique_ptr<TDBuildSpot>>& buildSpots() const { return mLevelData.spots(); }
 
     bool isHardcore() const { return mMode == kHardcoreMode; }
+    // What the profile record and the unlock tables ask of the level controller.
+    TDMapContext& context();
+    // The steps the player bought (none in hardcore mode) and whether an item is offered in this level.
+    TDBoughtSteps boughtSteps() const;
+    bool isUnlockedInLevel(int id) const;
 
     // Spawning and the goal (TDMapSpawn.cpp).
     // The enemy of an entry at a spawn point with its ability effects and its route; null when the entry's
@@ -208,14 +219,16 @@ public:
     float mPendingBuildMissing = 0.0f;
 
 private:
+    class Context;
     class PurseListener;
 
     void clearLevelObjects();
     void updateLevel(float s, float dt);
     void updateSpecials(float s);
     void updateTowers(float s);
-    void deleteDeadParticles();
+    void updateParticles(float s);
 
+    std::unique_ptr<Context> mContext;
     std::unique_ptr<PurseListener> mPurseListener;
 };
 

@@ -43,8 +43,13 @@ void TDParticle::stop() {
 }
 
 TDBeamParticle::TDBeamParticle(float startX, float startY, TDEnemy* target, std::string effectName)
-    : TDParticle(std::string()), startX(startX), startY(startY), target(target), mEffectName(std::move(effectName)),
-      mEndX(target != nullptr ? target->x : startX), mEndY(target != nullptr ? target->y : startY) {
+    : TDParticle(std::string()),
+      startX(startX),
+      startY(startY),
+      target(target),
+      mEffectName(std::move(effectName)),
+      mEndX(target != nullptr ? target->x : startX),
+      mEndY(target != nullptr ? target->y : startY) {
     for (size_t i = linksFor(mEndX, mEndY); i > 0; --i) {
         addLink();
         // Links start out of phase so the chain does not pulse as one.
@@ -68,8 +73,10 @@ void TDBeamParticle::update(float dt) {
     TDParticle::update(dt);
 }
 
-void TDBeamParticle::forgetTarget() {
-    target = nullptr;
+void TDBeamParticle::forgetEnemy(const TDEnemy* enemy) {
+    if (target == enemy) {
+        target = nullptr;
+    }
 }
 
 size_t TDBeamParticle::linksFor(float endX, float endY) const {

@@ -19,6 +19,8 @@ public:
     bool isAlive() const;
     // Interrupts every emitter: the map deletes the particle in its next update.
     void stop();
+    // The enemy leaves the map.
+    virtual void forgetEnemy(const TDEnemy* /*enemy*/) {}
 
 protected:
     std::vector<std::unique_ptr<TDEmitterHandle>> mEmitters;
@@ -32,14 +34,14 @@ public:
 
     void update(float dt) override;
     // The target left the map: the beam keeps its last end point.
-    void forgetTarget();
+    void forgetEnemy(const TDEnemy* enemy) override;
 
     size_t emitterCount() const { return mEmitters.size(); }
 
     float progress = 0.0f;
     float startX;
     float startY;
-    // Not owned; cleared through forgetTarget when the enemy leaves.
+    // Not owned; cleared through forgetEnemy when the enemy leaves.
     TDEnemy* target;
 
 private:

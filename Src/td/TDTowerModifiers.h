@@ -2,8 +2,7 @@
 
 #include "td/TDModifier.h"
 
-#include <set>
-#include <vector>
+#include <map>
 
 class TDEmitterHandle;
 
@@ -38,7 +37,9 @@ public:
     void onObjectRemoved(const TDTower& tower) override;
 
 private:
-    std::set<const TDTower*> mMet;
-    // In the map's emitter effects; removed from there when the boost ends.
-    std::vector<TDEmitterHandle*> mHammers;
+    float hammerSpeed() const;
+
+    // The hammer effect over every tower met so far, in the map's emitter effects; removed from there
+    // when the boost ends or the tower goes.
+    std::map<const TDTower*, TDEmitterHandle*> mHammers;
 };
