@@ -104,7 +104,7 @@ protected:
     TDTower& tower(int id, float x, float y, TDBuildSpot* onSpot = nullptr) {
         auto placed = std::make_unique<TDTower>(*mMap);
         placed->init(record(id));
-        placed->spot = onSpot;
+        placed->setSpot(onSpot);
         placed->x = placed->drawX = x;
         placed->y = placed->drawY = y;
         placed->state = TDTower::kIdle;
