@@ -23,7 +23,9 @@ constexpr float kFlameRaise = 15.0f;
 constexpr int kFloatingImmune = 2;
 
 float distance(float ax, float ay, float bx, float by) {
-    return std::hypot(bx - ax, by - ay);
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool isFireAmmo(int ammoId) {
@@ -80,7 +82,7 @@ float TDBullet::hitDamage() const {
     if (tower == nullptr || towerRecord == nullptr) {
         return 0.0f;
     }
-    return tower->bonus->strength + towerRecord->strength + tower->spotValue("damage_mult");
+    return tower->bonus->strength + towerRecord->strength + tower->damageMult;
 }
 
 void TDBullet::forgetEnemy(const TDEnemy* enemy) {

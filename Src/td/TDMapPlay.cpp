@@ -30,10 +30,6 @@ int gemsFor(float price) {
     return static_cast<int>(std::ceil(price / kGoldPerGem));
 }
 
-float distance(float ax, float ay, float bx, float by) {
-    return std::hypot(bx - ax, by - ay);
-}
-
 }  // namespace
 
 TDTower* TDMap::towerOnSpot(const TDBuildSpot& spot) const {
@@ -68,7 +64,7 @@ TDTower* TDMap::buildTower(const TDUnitProto& record, TDBuildSpot& spot) {
     mPurse->spendCoins(truncToInt(price));
     auto tower = std::make_unique<TDTower>(*this);
     tower->init(record);
-    tower->spot = &spot;
+    tower->setSpot(&spot);
     tower->x = tower->drawX = spot.x;
     tower->y = tower->drawY = spot.y;
     TDTower* built = tower.get();
@@ -161,31 +157,11 @@ void TDMap::removeTower(TDTower& tower) {
 }
 
 bool TDMap::isTowerBlocked(const TDTower& tower) const {
-    if (tower.boosted) {
-        return false;
-    }
-    for (const auto& enemy : mWaves->enemies) {
-        const TDUnitProto& record = enemy->getProto();
-        if (record.blocktower && enemy->slow != record.speed &&
-            distance(tower.x, tower.y, enemy->x, enemy->y) <= record.r / 2.0f) {
-            return true;
-        }
-    }
-    return false;
+    return tower.scanEnemies(nullptr, 0.0f).blocked;
 }
 
 bool TDMap::isTowerDebuffed(const TDTower& tower) const {
-    if (tower.boosted) {
-        return false;
-    }
-    for (const auto& enemy : mWaves->enemies) {
-        const TDUnitProto& record = enemy->getProto();
-        if (record.debufftower && enemy->slow != record.speed &&
-            distance(tower.x, tower.y, enemy->x, enemy->y) <= record.r) {
-            return true;
-        }
-    }
-    return false;
+    return tower.scanEnemies(nullptr, 0.0f).debuffed;
 }
 
 void TDMap::levelWon() {

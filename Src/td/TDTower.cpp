@@ -130,33 +130,55 @@ void TDTower::createModifiers() {
     });
 }
 
+void TDTower::setSpot(TDBuildSpot* standOn) {
+    spot = standOn;
+    // A level's spots keep their factors while it is played.
+    radiusMult = spotValue("radius_mult");
+    damageMult = spotValue("damage_mult");
+    incomeMult = spotValue("income_mult");
+}
+
 float TDTower::spotValue(const char* name) const {
     return spot != nullptr ? spot->attributes.getFloat(name) : 0.0f;
 }
 
 float TDTower::range() const {
-    float radiusMult = spotValue("radius_mult");
-    if (radiusMult == 0.0f) {
-        radiusMult = 1.0f;
-    }
-    return (bonus->r + currentRecord().r) * radiusMult / 2.0f;
+    const float factor = radiusMult == 0.0f ? 1.0f : radiusMult;
+    return (bonus->r + currentRecord().r) * factor / 2.0f;
 }
 
 void TDTower::collectInRange(std::vector<TDEnemy*>& out, float extra) const {
+    scanEnemies(&out, extra);
+}
+
+bool TDTower::canTarget(const TDEnemy& enemy, bool hitsAir) const {
+    return enemy.invisibleTime <= 0.0f && !enemy.isDying() && (hitsAir || !enemy.baseProto().air);
+}
+
+// One pass over the enemies: the candidates closer than range + extra, and what the moving blockers and
+// weakeners around do to the tower (a boosted tower minds neither).
+TDTowerHindrance TDTower::scanEnemies(std::vector<TDEnemy*>* candidates, float extra) const {
+    TDTowerHindrance hindrance;
     const float reach = range() + extra;
-    const float reachSquared = reach * reach;
+    const float reachSquared = reach > 0.0f ? reach * reach : 0.0f;
     const bool hitsAir = currentRecord().air;
     for (const auto& enemy : mMap.mWaves->enemies) {
-        if (enemy->invisibleTime > 0.0f || enemy->isDying()) {
+        const float d2 = squaredDistance(x, y, enemy->x, enemy->y);
+        if (candidates != nullptr && d2 < reachSquared && canTarget(*enemy, hitsAir)) {
+            candidates->push_back(enemy.get());
+        }
+        if (boosted) {
             continue;
         }
-        if (reach <= 0.0f || squaredDistance(x, y, enemy->x, enemy->y) >= reachSquared) {
+        const TDUnitProto& record = enemy->tier == 0 ? enemy->baseProto() : enemy->getProto();
+        if ((!record.blocktower && !record.debufftower) || enemy->slow == record.speed) {
             continue;
         }
-        if (hitsAir || !enemy->baseProto().air) {
-            out.push_back(enemy.get());
-        }
+        const float d = std::sqrt(d2);
+        hindrance.blocked = hindrance.blocked || (record.blocktower && d <= record.r / 2.0f);
+        hindrance.debuffed = hindrance.debuffed || (record.debufftower && d <= record.r);
     }
+    return hindrance;
 }
 
 TDEnemy* TDTower::chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy* current, bool inRange) const {
@@ -218,10 +240,15 @@ void TDTower::update(float dt) {
             fadeSpeed = 0.0f;
         }
     }
-    if (updateBlocking()) {
+    std::vector<TDEnemy*>& inRange = mCandidates;
+    inRange.clear();
+    const TDTowerHindrance hindrance = scanEnemies(&inRange, 0.0f);
+    // A blocked tower does nothing else this frame.
+    disabledShown = hindrance.blocked;
+    if (hindrance.blocked) {
         return;
     }
-    updateDebuff();
+    debuffed = hindrance.debuffed;
     restTime = std::max(0.0f, restTime - dt);
     reloadTime = std::max(0.0f, reloadTime - dt);
     for (auto& special : specials) {
@@ -229,11 +256,10 @@ void TDTower::update(float dt) {
     }
     std::erase_if(specials, [](const auto& special) { return special->alive == 0; });
 
-    std::vector<TDEnemy*> inRange;
     if (currentRecord().strength == -1.0f) {
         target = nullptr;
+        inRange.clear();
     } else {
-        collectInRange(inRange, 0.0f);
         updateTargeting(inRange);
     }
     updateFacing(dt, !inRange.empty());
@@ -249,20 +275,6 @@ void TDTower::update(float dt) {
         }
     }
     std::erase_if(modifiers, [](const auto& modifier) { return !modifier->active; });
-}
-
-// A blocking enemy switches the tower off for the frame.
-bool TDTower::updateBlocking() {
-    if (mMap.isTowerBlocked(*this)) {
-        disabledShown = true;
-        return true;
-    }
-    disabledShown = false;
-    return false;
-}
-
-void TDTower::updateDebuff() {
-    debuffed = mMap.isTowerDebuffed(*this);
 }
 
 void TDTower::updateTargeting(const std::vector<TDEnemy*>& inRange) {
@@ -466,7 +478,7 @@ void TDTower::payIncome() {
     vx::SoundTags::instance()->play(vx::soundTag(u"tower%dshot", record.id));
     const std::unique_ptr<TDUnitProto> upgraded = mMap.makeUpgradedProto(record.id);
     const float income = static_cast<float>(upgraded != nullptr ? upgraded->goldIncome : record.goldIncome);
-    const int paid = truncToInt(income * spotValue("income_mult"));
+    const int paid = truncToInt(income * incomeMult);
     mMap.mFloatingTexts->add(x, y, kFloatingMoney).text = base::FormatString(u"+%d", paid);
     mMap.mPurse->addCoins(paid);
     state = kFiring;

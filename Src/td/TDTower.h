@@ -15,6 +15,12 @@ class TDTowerSpecial;
 class TDUnitProto;
 struct TDBuildSpot;
 
+// What the enemies near a tower do to it this frame.
+struct TDTowerHindrance {
+    bool blocked = false;
+    bool debuffed = false;
+};
+
 // A tower on a build spot: it picks a target in range, turns toward it in 32 steps, fires and reloads,
 // and otherwise looks around. Its numbers are the current tier record of its type plus the per-frame
 // bonus that upgrades and boosts raise.
@@ -47,6 +53,9 @@ public:
     float range() const;
     // Enemies strictly closer than range + extra that this tower can see and reach, in list order.
     void collectInRange(std::vector<TDEnemy*>& out, float extra) const;
+    // The candidates closer than range + extra (when asked for) and what the enemies do to the tower:
+    // blockers that still move switch it off within half their r, weakeners slow its reload within r.
+    TDTowerHindrance scanEnemies(std::vector<TDEnemy*>* candidates, float extra) const;
     TDEnemy* chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy* current, bool inRange) const;
 
     void update(float dt);
@@ -59,7 +68,9 @@ public:
     void buyTier();
     void payIncome();
 
-    // The spot's factor ("radius_mult", "damage_mult", "income_mult"); 0 without a spot or value.
+    // Stands the tower on a spot (or none) and takes the spot's factors.
+    void setSpot(TDBuildSpot* standOn);
+    // The spot's value of that name; 0 without a spot or value.
     float spotValue(const char* name) const;
     // The enemy leaves the map: every reference to it is dropped.
     void onEnemyRemoved(const TDEnemy* enemy);
@@ -86,8 +97,11 @@ public:
     bool debuffed = false;
     bool magicBoosted = false;
     TDEnemy* target = nullptr;
-    // The build spot it stands on; owned by the level.
+    // The build spot it stands on (owned by the level) and its factors; set through setSpot.
     TDBuildSpot* spot = nullptr;
+    float radiusMult = 0.0f;
+    float damageMult = 0.0f;
+    float incomeMult = 0.0f;
     const TDUnitProto* baseRecord = nullptr;
     std::unique_ptr<TDUnitProto> bonus;
     int tierSteps = 0;
@@ -98,8 +112,7 @@ public:
     float reloadTime = 0.0f;
 
 private:
-    bool updateBlocking();
-    void updateDebuff();
+    bool canTarget(const TDEnemy& enemy, bool hitsAir) const;
     void updateTargeting(const std::vector<TDEnemy*>& inRange);
     void updateFacing(float dt, bool targetInRange);
     void updateState(float dt);
@@ -109,6 +122,8 @@ private:
     void refreshSize();
 
     TDMap& mMap;
+    // The candidates of the running update, kept to spare an allocation per frame.
+    std::vector<TDEnemy*> mCandidates;
 };
 
 // A record's sprite geometry; a record without a sprite group has no frames and no size.
