@@ -1,7 +1,7 @@
 // Reading a data tree loose against reading it from its pack, and pack lookups against the pack's size.
 // Prints the ratios pack/loose (at most about 1 expected) and 50,000/500 entries (far below 100: not linear).
-#include "Core/Base/MemoryStream.h"
 #include "Core/Base/FileStream.h"
+#include "Core/Base/MemoryStream.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileInfo.h"
 #include "Core/File/FileManagerWin32.h"

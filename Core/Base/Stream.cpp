@@ -131,8 +131,7 @@ QVResultEnum ReadUInt32(Stream& stream, u32& out) {
 
 QVResultEnum WriteUInt32(Stream& stream, u32 value) {
     const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16),
-                                    static_cast<unsigned char>(value >> 24)};
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     return stream.Write(bytes, 4) == 4 ? QV_OK : QV_FAIL;
 }
 

@@ -68,9 +68,8 @@ bool Archiver::DoIsDirectory(const base::WString& path) {
     return it != mEntries.end() && it->first.starts_with(below);
 }
 
-QVResultEnum Archiver::DoListFiles(const base::WString& prefix, const base::WString& folder,
-                                   const base::WString& sub, bool recursive, std::vector<base::WString>& out,
-                                   bool relative) {
+QVResultEnum Archiver::DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                   bool recursive, std::vector<base::WString>& out, bool relative) {
     const base::WString start = folder + sub;
     ForEachNameFrom(start, [&](const base::WString& name) {
         base::WString inside = name.substr(start.size());
@@ -83,8 +82,7 @@ QVResultEnum Archiver::DoListFiles(const base::WString& prefix, const base::WStr
 }
 
 QVResultEnum Archiver::DoListDirectories(const base::WString& prefix, const base::WString& folder,
-                                         const base::WString& sub, std::vector<base::WString>& out,
-                                         bool relative) {
+                                         const base::WString& sub, std::vector<base::WString>& out, bool relative) {
     const base::WString start = folder + sub;
     std::set<base::WString> folders;
     ForEachNameFrom(start, [&](const base::WString& name) {

@@ -27,9 +27,8 @@ public:
     QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
                              bool recursive, std::vector<base::WString>& out, bool relative) override;
     // Each folder once, in name order.
-    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder,
-                                   const base::WString& sub, std::vector<base::WString>& out,
-                                   bool relative) override;
+    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                   std::vector<base::WString>& out, bool relative) override;
 
 private:
     // Calls visit(name) for every name that begins with the text, in order.

@@ -3,6 +3,8 @@
 #include "Core/Base/Path.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileInfo.h"
+#include "Core/File/PsdFile.h"
+#include "Core/File/PsdFolder.h"
 
 namespace file {
 
@@ -52,6 +54,21 @@ bool FileContainer::Exists(const base::WString& path, Extensions extensions, int
         return archiver->Exists(rest, extensions, outIndex);
     }
     return DoExists(path, extensions, outIndex);
+}
+
+std::unique_ptr<ImageContainer> FileContainer::OpenImageContainer(const base::WString& path, float layoutScale) {
+    if (auto [archiver, rest] = ResolveMount(path); archiver != nullptr) {
+        return archiver->OpenImageContainer(rest, layoutScale);
+    }
+    if (DoIsDirectory(path)) {
+        return std::make_unique<PsdFolder>(path, this, layoutScale);
+    }
+    static constexpr std::u16string_view kDocumentExtensions[] = {u".psd", u""};
+    int found = 0;
+    if (DoExists(path, kDocumentExtensions, &found)) {
+        return std::make_unique<PsdFile>(path + base::WString(kDocumentExtensions[found]), this, layoutScale);
+    }
+    return nullptr;
 }
 
 bool FileContainer::IsDirectory(const base::WString& path) {

@@ -11,6 +11,7 @@
 namespace file {
 
 class Archiver;
+class ImageContainer;
 
 // Path prefixes served from pack archives: prefix ("td/") -> pack path ("data.dat"), in code-unit order.
 using MountTable = std::map<base::WString, base::WString>;
@@ -30,10 +31,13 @@ public:
     bool IsDirectory(const base::WString& path);
     // Appends the files under the folder ("\" accepted, trailing "/" optional): relative to it
     // (sub/name.ext) or with the normalised folder in front. A missing folder gives nothing.
-    QVResultEnum ListFiles(const base::WString& folder, bool recursive, std::vector<base::WString>& out,
-                           bool relative);
+    QVResultEnum ListFiles(const base::WString& folder, bool recursive, std::vector<base::WString>& out, bool relative);
     // The same for the folders directly inside, without a trailing "/".
     QVResultEnum ListDirectories(const base::WString& folder, std::vector<base::WString>& out, bool relative);
+
+    // A layered document: a folder of that name with its "layers.xml", else name + ".psd", else a file named
+    // exactly so; null when there is none. Layer rectangles are multiplied by the layout scale.
+    std::unique_ptr<ImageContainer> OpenImageContainer(const base::WString& path, float layoutScale = 1.f);
 
     bool IsInPack() const { return mInPack; }
     const MountTable& GetMountTable() const { return *mMounts; }
@@ -42,9 +46,8 @@ public:
     // prefix + sub + name, found under folder + sub.
     virtual bool DoExists(const base::WString& path, Extensions extensions, int* outIndex) = 0;
     virtual bool DoIsDirectory(const base::WString& path) = 0;
-    virtual QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder,
-                                     const base::WString& sub, bool recursive, std::vector<base::WString>& out,
-                                     bool relative) = 0;
+    virtual QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                     bool recursive, std::vector<base::WString>& out, bool relative) = 0;
     virtual QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder,
                                            const base::WString& sub, std::vector<base::WString>& out,
                                            bool relative) = 0;

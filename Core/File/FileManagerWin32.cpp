@@ -55,8 +55,8 @@ bool FileManagerWin32::DoIsDirectory(const base::WString& path) {
 }
 
 QVResultEnum FileManagerWin32::DoListFiles(const base::WString& prefix, const base::WString& folder,
-                                           const base::WString& sub, bool recursive,
-                                           std::vector<base::WString>& out, bool relative) {
+                                           const base::WString& sub, bool recursive, std::vector<base::WString>& out,
+                                           bool relative) {
     for (const auto& entry : desktop::FindFiles(Native(folder + sub + u"*"))) {
         if (!IsListable(entry.name)) {
             continue;
@@ -88,11 +88,15 @@ QVResultEnum FileManagerWin32::SetCurrentDirectory(const base::WString& path) {
 }
 
 QVResultEnum FileManagerWin32::DeleteFile(const base::WString& path) {
-    return desktop::DeleteFile(Native(path)) ? QV_OK : QV_FAIL;
+    return file::DeleteFile(path);
 }
 
 QVResultEnum CreateDirectory(const base::WString& path) {
     return desktop::MakeDirectory(Native(path)) ? QV_OK : QV_FAIL;
+}
+
+QVResultEnum DeleteFile(const base::WString& path) {
+    return desktop::DeleteFile(Native(path)) ? QV_OK : QV_FAIL;
 }
 
 QVResultEnum RenameFile(const base::WString& from, const base::WString& to) {

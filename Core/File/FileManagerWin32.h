@@ -21,9 +21,8 @@ public:
     // In the file system's order; folders are entered only when recursive and never listed themselves.
     QVResultEnum DoListFiles(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
                              bool recursive, std::vector<base::WString>& out, bool relative) override;
-    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder,
-                                   const base::WString& sub, std::vector<base::WString>& out,
-                                   bool relative) override;
+    QVResultEnum DoListDirectories(const base::WString& prefix, const base::WString& folder, const base::WString& sub,
+                                   std::vector<base::WString>& out, bool relative) override;
 
     QVResultEnum SetCurrentDirectory(const base::WString& path);
     QVResultEnum DeleteFile(const base::WString& path);
@@ -37,6 +36,7 @@ private:
 
 // Creates one folder; QV_FAIL when it exists already or its parent is missing.
 QVResultEnum CreateDirectory(const base::WString& path);
+QVResultEnum DeleteFile(const base::WString& path);
 // Gives a file a new name, replacing a file of that name in one step (so readers see the old or the new one).
 QVResultEnum RenameFile(const base::WString& from, const base::WString& to);
 

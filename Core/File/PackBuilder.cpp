@@ -6,6 +6,7 @@
 #include "Core/Base/Path.h"
 #include "Core/File/FileManagerWin32.h"
 #include "Core/File/PackFormat.h"
+#include "Core/File/ReplaceFile.h"
 
 #include <vector>
 
@@ -73,21 +74,15 @@ QVResultEnum BuildPack(FileManagerWin32& files, const base::WString& folderPrefi
     if (CollectEntries(files, folder, packPath, entries) != QV_OK) {
         return QV_FAIL;
     }
-    const base::WString temporary = packPath + u".tmp";
-    base::FileStream pack;
-    if (pack.Open(temporary, FILE_ACCESS_WRITE, FILE_CREATE_ALWAYS) != QV_OK) {
-        return Refuse(packPath, u"cannot create ", temporary);
-    }
-    QVResultEnum result = WritePack(pack, entries, folder, packPath);
-    if (result == QV_OK && (pack.GetHandle().Flush() != QV_OK || pack.GetHandle().Close() != QV_OK)) {
-        result = Refuse(packPath, u"cannot finish writing ", temporary);
-    }
-    if (result == QV_OK && RenameFile(temporary, packPath) != QV_OK) {
-        result = Refuse(packPath, u"cannot rename ", temporary);
-    }
-    if (result != QV_OK) {
-        pack.GetHandle().Close();
-        files.DeleteFile(temporary);
+    bool contentFailed = false;
+    const QVResultEnum result = ReplaceFile(packPath, [&](base::FileStream& pack) {
+        const QVResultEnum written = WritePack(pack, entries, folder, packPath);
+        contentFailed = written != QV_OK;
+        return written;
+    });
+    // WritePack logs its own failures; what is left is creating, finishing or renaming the file.
+    if (result != QV_OK && !contentFailed) {
+        return Refuse(packPath, u"cannot write ", packPath + u".tmp");
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "Core/Base/Log.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ReadTextFile.h"
+#include "Core/File/ReplaceFile.h"
 #include "Core/File/UserDataFileContainer.h"
 
 #include <cstdint>
@@ -36,19 +37,6 @@ tinyxml2::XMLElement* NextProfile(tinyxml2::XMLElement* profile) {
     return profile->NextSiblingElement(kProfileElement);
 }
 
-QVResultEnum WriteWholeFile(const base::WString& path, const char* bytes, size_t size) {
-    if (size > UINT32_MAX) {
-        return QV_FAIL;
-    }
-    base::FileStream stream;
-    if (stream.Open(path, FILE_ACCESS_WRITE, FILE_CREATE_ALWAYS) != QV_OK) {
-        return QV_FAIL;
-    }
-    const auto count = static_cast<base::u32>(size);
-    const bool written = stream.Write(bytes, count) == count && stream.GetHandle().Flush() == QV_OK;
-    const bool closed = stream.GetHandle().Close() == QV_OK;
-    return written && closed ? QV_OK : QV_FAIL;
-}
 
 }  // namespace
 
@@ -186,10 +174,11 @@ QVResultEnum Profiles::Save() {
     tinyxml2::XMLPrinter printer;
     mDocument->Print(&printer);
     const base::WString path = GetFilePath();
-    const base::WString temporary = path + u".tmp";
-    if (WriteWholeFile(temporary, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)) != QV_OK ||
-        RenameFile(temporary, path) != QV_OK) {
-        FileManager::GetInstance()->DeleteFile(temporary);
+    const auto size = static_cast<base::u32>(printer.CStrSize() - 1);
+    const QVResultEnum saved = ReplaceFile(path, [&printer, size](base::FileStream& stream) {
+        return stream.Write(printer.CStr(), size) == size ? QV_OK : QV_FAIL;
+    });
+    if (saved != QV_OK) {
         QV_LOG(u"Profiles: cannot save \"%s\"; the file on disk is left as it was\n", base::MakeLogStyle(u"error"),
                path);
         return QV_FAIL;

@@ -1,10 +1,10 @@
 #include "Platform/Desktop/FileSystem.h"
 
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace desktop {
 
@@ -23,10 +23,17 @@ struct SplitPattern {
     std::string name;    // the last component
 };
 
-SplitPattern Split(const std::string& pattern) {
+// Trailing "/" are dropped first, so "td/" names the folder td.
+SplitPattern Split(std::string pattern) {
+    while (pattern.size() > 1 && pattern.back() == '/') {
+        pattern.pop_back();
+    }
     const size_t slash = pattern.rfind('/');
     if (slash == std::string::npos) {
         return {".", pattern};
+    }
+    if (pattern == "/") {
+        return {"/", "/"};
     }
     return {slash == 0 ? "/" : pattern.substr(0, slash), pattern.substr(slash + 1)};
 }

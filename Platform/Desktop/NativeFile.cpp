@@ -1,9 +1,9 @@
 #include "Platform/Desktop/NativeFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace desktop {
 

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "Core/App/Application.h"
+#include "Framework/GameApplication.h"
 
-// The game's application object.
-class Game : public app::Application {
+// The game's application object: design size, folders, pack, profiles and window mode.
+class Game : public framework::GameApplication {
 public:
     Game();
     ~Game() override;
+
+protected:
+    QVResultEnum PreInit() override;
+    QVResultEnum InitGame() override;
 };

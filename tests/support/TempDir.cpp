@@ -34,7 +34,11 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
 }
 
 std::string TempDir::Read(const std::string& relative) const {
-    std::ifstream in(mPath / relative, std::ios::binary);
+    return ReadFile(mPath / relative);
+}
+
+std::string TempDir::ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -17,6 +17,7 @@ public:
     // Writes a file below the folder (creating its parent folders) and returns its full path.
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
     std::string Read(const std::string& relative) const;
+    static std::string ReadFile(const std::filesystem::path& path);
 
 private:
     std::filesystem::path mPath;

@@ -32,6 +32,16 @@ TEST(Program, StartsAndEndsCleanlyOnTheSampleData) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.rfind("log initialized\n", 0), 0u) << run.errors;
     EXPECT_NE(run.errors.find("log terminated\n"), std::string::npos) << run.errors;
+    const std::string log = test::TempDir::ReadFile(home.Path() / "Brisko/Glimmerholt-KV/log.html");
+    EXPECT_EQ(log.rfind("<html><head>", 0), 0u);
+    EXPECT_EQ(log.substr(log.size() - 14), "</body></html>");
+}
+
+TEST(Program, MalformedArgumentsEndWithAFailureCode) {
+    test::TempDir home;
+    const std::string environment = "XDG_DATA_HOME='" + home.Path().string() + "'";
+    EXPECT_EQ(RunProgram(environment, "--data_path").exitCode, 1);
+    EXPECT_EQ(RunProgram(environment, "--data_path a b").exitCode, 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ private:
     std::vector<std::string>* mJournal;
 };
 
-const base::LogSite kSite{__FILE__, __TIMESTAMP__, __PRETTY_FUNCTION__, __LINE__};
+const base::LogSite kSite{__FILE__, __TIMESTAMP__, "LogTest", __LINE__};
 
 struct LogFixture {
     std::vector<std::string> journal;

@@ -89,8 +89,12 @@ struct SeekCase {
 // Memory streams and windows share the bounded rule: the end origin counts from the last byte.
 TEST(BoundedStreams, SeekCountsFromTheLastByteAndClampsToTheData) {
     const SeekCase cases[] = {
-        {0, 0, base::SEEK_FROM_END, 9},   {0, 5, base::SEEK_FROM_END, 10},     {4, -20, base::SEEK_FROM_CURRENT, 0},
-        {4, 3, base::SEEK_FROM_CURRENT, 7}, {4, 30, base::SEEK_FROM_START, 10}, {4, -1, base::SEEK_FROM_START, 0},
+        {0, 0, base::SEEK_FROM_END, 9},
+        {0, 5, base::SEEK_FROM_END, 10},
+        {4, -20, base::SEEK_FROM_CURRENT, 0},
+        {4, 3, base::SEEK_FROM_CURRENT, 7},
+        {4, 30, base::SEEK_FROM_START, 10},
+        {4, -1, base::SEEK_FROM_START, 0},
         {4, 2, 7, 4},
     };
     const auto bytes = Bytes(100);
@@ -143,7 +147,9 @@ TEST(StreamHelpers, WideStringsRoundTripAsLittleEndianUnits) {
     const base::WString text = u"a\u00e9\U0001F600";
     ASSERT_EQ(base::WriteWideString(stream, text), QV_OK);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()),
-              std::string("\x04\x00\x00\x00" "a\x00\xe9\x00\x3d\xd8\x00\xde", 12));
+              std::string("\x04\x00\x00\x00"
+                          "a\x00\xe9\x00\x3d\xd8\x00\xde",
+                          12));
     stream.Seek(0, base::SEEK_FROM_START);
     base::WString back;
     ASSERT_EQ(base::ReadWideString(stream, back), QV_OK);
@@ -160,8 +166,16 @@ struct ShortCase {
 // Counts that promise more than the stream holds fail before anything is read or allocated.
 TEST(StreamHelpers, CountsBeyondTheDataFail) {
     const ShortCase cases[] = {
-        {"3 units in 4 bytes", std::string("\x03\x00\x00\x00" "abcd", 8), QV_FAIL, QV_OK},
-        {"huge count", std::string("\xff\xff\xff\xff" "ab", 6), QV_FAIL, QV_FAIL},
+        {"3 units in 4 bytes",
+         std::string("\x03\x00\x00\x00"
+                     "abcd",
+                     8),
+         QV_FAIL, QV_OK},
+        {"huge count",
+         std::string("\xff\xff\xff\xff"
+                     "ab",
+                     6),
+         QV_FAIL, QV_FAIL},
         {"count cut short", std::string("\x03\x00", 2), QV_FAIL, QV_FAIL},
     };
     for (const ShortCase& c : cases) {
@@ -175,7 +189,12 @@ TEST(StreamHelpers, CountsBeyondTheDataFail) {
 }
 
 TEST(StreamHelpers, ReadStringAndIntegers) {
-    const std::string bytes("\x02\x00\x00\x00" "hi" "\xfe\xff\xff\xff" "\x01", 11);
+    const std::string bytes(
+        "\x02\x00\x00\x00"
+        "hi"
+        "\xfe\xff\xff\xff"
+        "\x01",
+        11);
     base::MemoryStream stream(bytes.data(), static_cast<u32>(bytes.size()));
     std::string text;
     ASSERT_EQ(base::ReadString(stream, text), QV_OK);

@@ -66,8 +66,7 @@ TEST(FileHandleWin32, CloseTwiceFailsTheSecondTimeAndEmptiesThePath) {
 TEST(FileHandleWin32, ReadWriteAndSeekOnOneFile) {
     test::TempDir dir;
     file::FileHandleWin32 handle;
-    ASSERT_EQ(handle.Open(WidePath(dir.Path() / "a"), file::FILE_ACCESS_READ_WRITE, file::FILE_CREATE_ALWAYS),
-              QV_OK);
+    ASSERT_EQ(handle.Open(WidePath(dir.Path() / "a"), file::FILE_ACCESS_READ_WRITE, file::FILE_CREATE_ALWAYS), QV_OK);
     base::u32 count = 0;
     ASSERT_EQ(handle.Write("0123456789", 10, &count), QV_OK);
     EXPECT_EQ(count, 10u);

@@ -136,7 +136,12 @@ TEST(ReadTextFile, StripsTheByteOrderMarkAndStopsAtNul) {
         {"empty", "", "", false},
         {"no mark", "abcdef", "abcdef", false},
         {"a NUL ends the text", std::string("ab\0cd", 5), "ab", false},
-        {"half a mark", "\xEF\xBB" "x", "\xEF\xBB" "x", false},
+        {"half a mark",
+         "\xEF\xBB"
+         "x",
+         "\xEF\xBB"
+         "x",
+         false},
     };
     for (const TextCase& c : cases) {
         DataRoot root;

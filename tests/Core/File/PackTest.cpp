@@ -292,7 +292,7 @@ TEST(Archiver, CorruptPacksAreRefusedAndTheLooseFilesServe) {
     }
 }
 
-TEST(Archiver, IntactPackOfTheCorruptionTableIsRead) {
+TEST(Archiver, PackWrittenByHandIsRead) {
     PackRoot root;
     root.dir.Write("data.dat", kHead + Le32(1) + Name16("x.xml") + Record(4, 41) + "pack");
     EXPECT_EQ(file::ReadTextFile(root.files, u"td/x.xml"), "pack");

@@ -15,11 +15,11 @@ struct MatchCase {
 
 TEST(MatchesPattern, WildcardsAndLetterCase) {
     const MatchCase cases[] = {
-        {"a.xml", "*", true},          {"a.xml", "*.xml", true},     {"a.xml", "*.XML", false},
-        {"a.xml", "?.xml", true},      {"ab.xml", "?.xml", false},   {"\xc3\xa9.xml", "?.xml", true},
-        {"\xc3\xa9", "??", false},      {"a.b.c", "*.c", true},       {"abcabd", "*abd", true},
-        {"abc", "a*b*c*", true},       {"abc", "abc", true},         {"abc", "ab", false},
-        {"", "*", true},               {"x", "", false},             {"aaaaaaaaaaaaaaaaaaab", "*a*a*a*a*c", false},
+        {"a.xml", "*", true},      {"a.xml", "*.xml", true},   {"a.xml", "*.XML", false},
+        {"a.xml", "?.xml", true},  {"ab.xml", "?.xml", false}, {"\xc3\xa9.xml", "?.xml", true},
+        {"\xc3\xa9", "??", false}, {"a.b.c", "*.c", true},     {"abcabd", "*abd", true},
+        {"abc", "a*b*c*", true},   {"abc", "abc", true},       {"abc", "ab", false},
+        {"", "*", true},           {"x", "", false},           {"aaaaaaaaaaaaaaaaaaab", "*a*a*a*a*c", false},
     };
     for (const MatchCase& c : cases) {
         EXPECT_EQ(desktop::MatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -49,6 +49,10 @@ TEST(FindFiles, ListsMatchesWithTheirKindLikeAFolderSearch) {
     EXPECT_TRUE(desktop::FindFiles(root + "/nothing").empty());
     ASSERT_TRUE(desktop::FindFirstFile(root + "/sub/c.xml"));
     EXPECT_EQ(desktop::FindFirstFile(root + "/sub/c.xml")->name, "c.xml");
+    // A trailing "/" names the folder itself, and never a file.
+    ASSERT_TRUE(desktop::FindFirstFile(root + "/sub/"));
+    EXPECT_EQ(desktop::FindFirstFile(root + "/sub/")->name, "sub");
+    EXPECT_FALSE(desktop::FindFirstFile(root + "/a.xml/"));
 }
 
 TEST(FileSystem, MakeDeleteAndRename) {

@@ -1,0 +1,69 @@
+#include "Framework/GameApplication.h"
+
+#include "Core/Base/Encoding.h"
+#include "Core/Base/Log.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
+#include "Core/File/UserDataFileContainer.h"
+#include "Core/Resource/ResourceManager.h"
+
+namespace framework {
+
+GameApplication::GameApplication() : app::Application(/*autoFinish=*/true, /*finishThreadsWhenIdle=*/false) {
+    base::SingletoneBase::AddDependency(this, resource::ResourceManager::GetInstance());
+}
+
+GameApplication::~GameApplication() {
+    DeleteAll();
+}
+
+QVResultEnum GameApplication::Init() {
+    if (QVResultEnum result = SetDataRoot(); result != QV_OK) {
+        return result;
+    }
+    const base::WString userData = mUserFolder + mCompany + u"/" + mProduct + u"/";
+    if (QVResultEnum result = file::UserDataFileContainer::GetInstance()->SetRootPath(userData); result != QV_OK) {
+        QV_LOG(u"Cannot create the user-data folder %s\n", userData);
+        return result;
+    }
+    if (QVResultEnum result = InitLogFile(userData); result != QV_OK) {
+        return result;
+    }
+    if (QVResultEnum result = InitPlatformHook(); result != QV_OK) {
+        return result;
+    }
+    if (QVResultEnum result = PreInit(); result != QV_OK) {
+        return result;
+    }
+    ReadConfig();
+    return InitGame();
+}
+
+// "--data_path <folder>" as the only arguments makes the folder the data root; otherwise the executable's
+// folder serves. A folder that cannot be entered leaves the current one.
+QVResultEnum GameApplication::SetDataRoot() {
+    base::WString root = mExecutableFolder;
+    if (!mArguments.empty() && mArguments[0] == u"--data_path") {
+        if (mArguments.size() != 2) {
+            QV_LOG(u"Usage: --data_path <folder>\n");
+            return QV_FAIL;
+        }
+        root = mArguments[1];
+    }
+    file::FileManager::GetInstance()->SetCurrentDirectory(root);
+    return QV_OK;
+}
+
+// A missing or malformed configuration is not an error: the engine runs with its defaults.
+void GameApplication::ReadConfig() {
+    const std::string text = file::ReadTextFile(u"data/game.xml");
+    if (text.empty()) {
+        return;
+    }
+    if (mConfig.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+        QV_LOG(u"data/game.xml: %s\n", std::string(mConfig.ErrorStr()));
+        mConfig.Clear();
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace test {
+
+// An image read from a file: 8-bit RGBA, top row first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Reads a PNG (or any format the image library knows); nothing when it cannot.
+std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path);
+
+}  // namespace test
