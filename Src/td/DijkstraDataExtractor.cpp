@@ -3,6 +3,8 @@
 #include "td/TDLevel.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 DijkstraNode* DijkstraDataExtractor::findNode(int id) {
     const auto it = mFirstById.find(id);
@@ -31,6 +33,9 @@ std::vector<int> findDijkstraRoute(DijkstraDataExtractor& extractor, const TDLev
         return {};
     }
     std::vector<DijkstraNode>& nodes = extractor.nodes();
+    // Reached, unvisited nodes by (distance, node order): the first of equally near nodes comes first.
+    std::set<std::pair<float, size_t>> frontier;
+    auto indexOf = [&](const DijkstraNode* node) { return static_cast<size_t>(node - nodes.data()); };
     start->distance = 0.0f;
     DijkstraNode* current = start;
     while (current != nullptr) {
@@ -42,18 +47,16 @@ std::vector<int> findDijkstraRoute(DijkstraDataExtractor& extractor, const TDLev
             }
             const float w = level.linkDistance(*current->point, *next->point);
             if (current->distance + w < next->distance) {
+                frontier.erase({next->distance, indexOf(next)});
                 next->previous = current;
                 next->distance = current->distance + w;
+                frontier.insert({next->distance, indexOf(next)});
             }
         }
-        // The next node is the nearest unvisited one that has been reached; the first of equals wins.
         current = nullptr;
-        float best = DijkstraNode::kUnreached + 1.0f;
-        for (DijkstraNode& node : nodes) {
-            if (!node.visited && node.distance < best) {
-                best = node.distance;
-                current = &node;
-            }
+        if (!frontier.empty() && frontier.begin()->first < DijkstraNode::kUnreached + 1.0f) {
+            current = &nodes[frontier.begin()->second];
+            frontier.erase(frontier.begin());
         }
     }
     if (goal->previous == nullptr) {

@@ -36,15 +36,16 @@ math::Point2 TDCurve::point(float t) const {
     return math::Point2{a * p0.x + b * c.x + d * p1.x, a * p0.y + b * c.y + d * p1.y};
 }
 
-math::Point2 bezierNormal(const TDCurve& curve, float t) {
-    t = std::min(t, 1.0f);
+namespace {
+
+// The normal at t, given the curve's point at t (the offset point has it at hand already).
+math::Point2 normalAt(const TDCurve& curve, float t, const math::Point2& a) {
     float u = t + 0.01f;
     bool flip = false;
     if (u >= 1.0f) {
         u = 0.98f;
         flip = true;
     }
-    const math::Point2 a = curve.point(t);
     const math::Point2 b = curve.point(u);
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
@@ -56,9 +57,16 @@ math::Point2 bezierNormal(const TDCurve& curve, float t) {
     return math::Point2{sign * -dy / len, sign * dx / len};
 }
 
+}  // namespace
+
+math::Point2 bezierNormal(const TDCurve& curve, float t) {
+    t = std::min(t, 1.0f);
+    return normalAt(curve, t, curve.point(t));
+}
+
 math::Point2 bezierOffsetPoint(const TDCurve& curve, float t, float lane) {
     const math::Point2 p = curve.point(t);
-    const math::Point2 n = bezierNormal(curve, t);
+    const math::Point2 n = t <= 1.0f ? normalAt(curve, t, p) : bezierNormal(curve, t);
     return math::Point2{p.x + lane * n.x, p.y + lane * n.y};
 }
 

@@ -95,6 +95,8 @@ base::WString routeCachePath(int mode, int episode, int level) {
 void TDLevel::clear() {
     mPoints.clear();
     mLinks.clear();
+    indexPoints();
+    indexLinks();
     mSpots.clear();
     mWaves.clear();
     mWavesTimeout = 0.0f;
@@ -148,11 +150,38 @@ QVResultEnum TDLevel::loadFromText(const std::string& xml, const TDUnitDB* db) {
 void TDLevel::loadPoints(const tinyxml2::XMLElement* points) {
     mPoints.clear();
     forEachChild(points, [this](const tinyxml2::XMLElement* e) { mPoints.push_back(std::make_unique<TDPoint>(e)); });
+    indexPoints();
 }
 
 void TDLevel::loadLinks(const tinyxml2::XMLElement* links) {
     mLinks.clear();
     forEachChild(links, [this](const tinyxml2::XMLElement* e) { mLinks.push_back(std::make_unique<TDLink>(e)); });
+    indexLinks();
+}
+
+void TDLevel::indexPoints() {
+    mPointById.clear();
+    for (size_t i = 0; i < mPoints.size(); ++i) {
+        mPointById.try_emplace(mPoints[i]->id, i);
+    }
+}
+
+void TDLevel::indexLinks() {
+    mLinkEnds.clear();
+    mLinkByEnds.clear();
+    for (size_t i = 0; i < mLinks.size(); ++i) {
+        const TDLink& link = *mLinks[i];
+        mLinkEnds[link.sid].push_back(link.eid);
+        if (link.eid != link.sid) {
+            mLinkEnds[link.eid].push_back(link.sid);
+        }
+        mLinkByEnds.try_emplace(std::minmax(link.sid, link.eid), i);
+    }
+}
+
+TDPoint* TDLevel::findPoint(int id) const {
+    const auto it = mPointById.find(id);
+    return it != mPointById.end() ? mPoints[it->second].get() : nullptr;
 }
 
 void TDLevel::loadSpots(const tinyxml2::XMLElement* spots) {
@@ -290,15 +319,11 @@ std::vector<TDPoint*> TDLevel::spawnPoints() const {
 
 std::vector<TDPoint*> TDLevel::neighbours(const TDPoint& point) const {
     std::vector<TDPoint*> result;
-    for (const auto& link : mLinks) {
-        int other;
-        if (link->sid == point.id) {
-            other = link->eid;
-        } else if (link->eid == point.id) {
-            other = link->sid;
-        } else {
-            continue;
-        }
+    const auto ends = mLinkEnds.find(point.id);
+    if (ends == mLinkEnds.end()) {
+        return result;
+    }
+    for (int other : ends->second) {
         TDPoint* found = findPoint(other);
         const bool listed = std::any_of(result.begin(), result.end(), [&](const TDPoint* p) { return p->id == other; });
         if (found != nullptr && !listed) {
@@ -313,12 +338,8 @@ float TDLevel::linkDistance(const TDPoint& a, const TDPoint& b) const {
 }
 
 const TDLink* TDLevel::findLink(const TDPoint& a, const TDPoint& b) const {
-    for (const auto& link : mLinks) {
-        if ((link->sid == a.id && link->eid == b.id) || (link->sid == b.id && link->eid == a.id)) {
-            return link.get();
-        }
-    }
-    return nullptr;
+    const auto it = mLinkByEnds.find(std::minmax(a.id, b.id));
+    return it != mLinkByEnds.end() ? mLinks[it->second].get() : nullptr;
 }
 
 int TDLevel::linkIndex(const TDLink* link) const {

@@ -8,8 +8,10 @@
 #include "td/TDPoint.h"
 #include "td/TDWaveProto.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,8 @@ public:
     // The cut "li" text, relative to "td/data/".
     const std::string& picturePath() const { return mPicturePath; }
 
-    TDPoint* findPoint(int id) const { return findById(mPoints, id); }
+    // The first point with that id, or null.
+    TDPoint* findPoint(int id) const;
     // The first point marked as goal (where spawned units head), or null.
     TDPoint* findGoalPoint() const;
     // The last point marked as goal (where computed routes end), or null.
@@ -84,11 +87,18 @@ public:
 
 private:
     QVResultEnum validate(const TDUnitDB* db);
+    void indexPoints();
+    void indexLinks();
 
     std::vector<std::unique_ptr<TDPoint>> mPoints;
     std::vector<std::unique_ptr<TDLink>> mLinks;
     std::vector<std::unique_ptr<TDBuildSpot>> mSpots;
     std::vector<std::unique_ptr<TDWaveProto>> mWaves;
+    // Lookups of the graph queries, rebuilt whenever the points or links are read: the first point of an
+    // id, the other end of each link at a point id (in link order), the first link joining two ids.
+    std::unordered_map<int, size_t> mPointById;
+    std::unordered_map<int, std::vector<int>> mLinkEnds;
+    std::map<std::pair<int, int>, size_t> mLinkByEnds;
     float mWavesTimeout = 0.0f;
     int mBudget = 0;
     std::string mPicturePath;
