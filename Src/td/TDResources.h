@@ -7,15 +7,20 @@
 #include <memory>
 #include <vector>
 
+namespace file {
+class ImageContainer;
+}
 namespace tinyxml2 {
 class XMLElement;
 }
 
-// The registry of image groups by name. A group is opened from its layered document when first asked
-// for; a document that cannot be opened gives a group with empty lists, which is what every group is
-// until the layered-document containers are readable.
+// The registry of image groups by name. A group is read from its layered document when first asked for:
+// its frame lists with the layers' names and rectangles. A document that cannot be opened gives a group
+// with empty lists. The layers' pictures are the drawing's to load.
 class TDResources : public base::Singletone<TDResources> {
 public:
+    // Every sub-folder of the document at that path becomes a group "td/" + sub-folder name.
+    void loadFolder(const base::WString& path);
     // The first group of that name, created when missing.
     TDImageGroup& getGroup(const base::WString& name);
     // The group of a sheet row by its "psd" and "img" attributes; null when both are empty.
@@ -27,5 +32,7 @@ public:
     void clear();
 
 private:
+    TDImageGroup& addGroup(const base::WString& name, const base::WString& documentPath);
+
     std::vector<std::unique_ptr<TDImageGroup>> mGroups;
 };
