@@ -140,6 +140,7 @@ void TDMap::sellTower(TDTower& tower) {
             held->state = TDEnemy::kWalking;
         }
     }
+    tower.stopBeam();
     startParticleEffect("build", tower.x, tower.y);
     vx::SoundTags::instance()->play(u"sellTower");
     removeTower(tower);

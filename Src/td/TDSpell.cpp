@@ -1,6 +1,9 @@
 #include "td/TDSpell.h"
 
+#include "Core/Base/Encoding.h"
 #include "Core/Base/Format.h"
+#include "Core/Math/Random.h"
+#include "td/TDAnimatedSprite.h"
 #include "td/SoundTags.h"
 #include "td/TDEnemy.h"
 #include "td/TDMap.h"
@@ -13,6 +16,7 @@
 #include "ui/TDTutorial.h"
 
 #include <algorithm>
+#include <cmath>
 
 TDSpell::TDSpell(TDMap& map, int protoId) : TDBullet(map), spellProtoId(protoId) {}
 
@@ -52,7 +56,31 @@ void TDSpell::cast() {
         const float rate = p->speed > 0.0f ? q->speed / p->speed : 1.0f;
         startEffect(mMap.mSpriteEffects, p->onAmmo, x, y, false).speed = rate;
     }
+    if (!p->psd.empty()) {
+        addCastSprites(*p);
+    }
     TDTutorial::instance()->onEvent(u"spell_casted");
+}
+
+// Three plays of the spell's picture: at the cast point, then after 0.5 and 0.75 s at random points 25 to
+// 50 pixels around it.
+void TDSpell::addCastSprites(const TDUnitProto& p) {
+    const base::WString group = u"td/" + base::ToWideString(p.psd);
+    const float delays[] = {0.0f, 0.5f, 0.75f};
+    for (size_t i = 0; i < 3; ++i) {
+        auto sprite = std::make_unique<TDAnimatedSprite>(group);
+        sprite->animation.frameRate = std::trunc(p.fps);
+        sprite->delay = delays[i];
+        sprite->x = x;
+        sprite->y = y;
+        if (i > 0) {
+            const float angle = math::Random() * 2.0f * 3.14159265f;
+            const float distance = 50.0f + math::Random() * (25.0f - 50.0f);
+            sprite->x += std::cos(angle) * distance;
+            sprite->y += std::sin(angle) * distance;
+        }
+        mMap.mDecals.push_back(std::move(sprite));
+    }
 }
 
 void TDSpell::update(float dt) {

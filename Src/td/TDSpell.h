@@ -17,6 +17,7 @@ public:
 
 private:
     const TDUnitProto* record() const;
+    void addCastSprites(const TDUnitProto& p);
 };
 
 struct TDSpellInfo;

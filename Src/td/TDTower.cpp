@@ -10,7 +10,9 @@
 #include "td/TDMap.h"
 #include "td/TDTowerModifiers.h"
 #include "td/TDPlayerStats.h"
+#include "td/TDFrameEntry.h"
 #include "td/TDImageGroup.h"
+#include "td/TDParticle.h"
 #include "td/TDTowerSpecial.h"
 #include "td/TDUnitDB.h"
 #include "td/TDWaveManager.h"
@@ -275,6 +277,9 @@ void TDTower::update(float dt) {
         }
     }
     std::erase_if(modifiers, [](const auto& modifier) { return !modifier->active; });
+    if (beam != nullptr && !beam->isAlive()) {
+        beam = nullptr;
+    }
 }
 
 void TDTower::updateTargeting(const std::vector<TDEnemy*>& inRange) {
@@ -382,7 +387,7 @@ void TDTower::updateState(float dt) {
         case kBeamShown:
             animTime += dt;
             if (animTime > 0.2f) {
-                beam = nullptr;
+                stopBeam();
             }
             break;
         default:
@@ -409,11 +414,25 @@ void TDTower::fire() {
     fireBeam();
 }
 
-// The teleport beam: an instant direct hit whose hold keeps the enemy in place.
+// The teleport beam: shown from the muzzle to the target, and an instant direct hit whose hold keeps
+// the enemy in place.
 void TDTower::fireBeam() {
     if (beam != nullptr || target->state == TDEnemy::kBeamHeld) {
         return;
     }
+    const TDUnitProto& record = currentRecord();
+    float startX = x;
+    float startY = y;
+    const TDFrameEntry* s = recordFrame(record, "s_point", 0);
+    const TDFrameEntry* b = recordFrame(record, "base_point", 0);
+    if (s != nullptr && b != nullptr) {
+        const float w = recordExtents(record).x;
+        startX = x - ((w / 2.0f - b->x) + (w / 2.0f - s->x));
+        startY = y - b->y + s->y;
+    }
+    auto shown = std::make_unique<TDBeamParticle>(startX, startY, target, "t_line");
+    beam = shown.get();
+    mMap.mParticles.push_back(std::move(shown));
     TDBullet shot(mMap, *this, *target);
     target->onHit(shot, true);
     // Only a hold that took effect holds the enemy: an immune one walks on.
@@ -426,7 +445,15 @@ void TDTower::fireBeam() {
 void TDTower::clearTarget() {
     target = nullptr;
     state = kIdle;
-    beam = nullptr;
+    stopBeam();
+}
+
+// The map deletes a stopped beam in its next update.
+void TDTower::stopBeam() {
+    if (beam != nullptr) {
+        beam->stop();
+        beam = nullptr;
+    }
 }
 
 void TDTower::upgrade(int newLevelId, float price) {
@@ -451,6 +478,7 @@ void TDTower::upgrade(int newLevelId, float price) {
     tierSteps = 0;
     createModifiers();
     refreshSize();
+    mMap.startParticleEffect("upgrade", drawX, drawY + 15.0f);
     vx::SoundTags::instance()->play(u"upgradeTower");
     TDTutorial::instance()->onEvent(u"tower_upgraded");
 }

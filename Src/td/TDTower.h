@@ -62,6 +62,7 @@ public:
     void fire();
     // Drops the target, returns to idle and stops the beam.
     void clearTarget();
+    void stopBeam();
     // Opens the gem offer when the gold is short; otherwise pays, moves to that level and resets the
     // bought tier steps.
     void upgrade(int newLevelId, float price);

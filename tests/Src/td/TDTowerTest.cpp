@@ -175,3 +175,35 @@ TEST_F(TDTowerTest, AGoldTowerNeverTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+using TDTowerBeamTest = test::SimulationFixture;
+
+// Fires the tower's first shot at an enemy straight below it.
+void fireOnce(TDTower& t) {
+    for (int i = 0; i < 3; ++i) {
+        t.update(0.01f);
+    }
+}
+
+TEST_F(TDTowerBeamTest, ATeleportBeamHoldsItsTargetOnlyWhenTheHoldTakesEffect) {
+    TDTower& t = tower(9125, 0.0f, 0.0f);
+    TDEnemy& held = enemy(9300, 0.0f, 100.0f);
+    fireOnce(t);
+    EXPECT_EQ(held.state, TDEnemy::kBeamHeld);
+    EXPECT_EQ(held.modifiers.size(), 1u);
+    ASSERT_NE(t.beam, nullptr);
+    EXPECT_EQ(map().mParticles.size(), 1u);
+    EXPECT_EQ(t.state, TDTower::kBeamShown);
+    t.update(0.3f);
+    EXPECT_EQ(t.beam, nullptr);  // stopped after 0.2 s; the map deletes it
+
+    TDTower& other = tower(9125, 300.0f, 0.0f);
+    TDEnemy& immune = enemy(9304, 300.0f, 100.0f);  // takes fire only
+    fireOnce(other);
+    EXPECT_EQ(immune.state, TDEnemy::kWalking);
+    EXPECT_TRUE(immune.modifiers.empty());
+}
+
+}  // namespace
