@@ -121,6 +121,7 @@ void TDBullet::update(float dt) {
         return;
     }
     if (towerRecord->ammoid == kFlameAmmo && updateFlame(dt)) {
+        moveTrail(dt);
         return;
     }
     if (towerRecord->speed == -1.0f) {
@@ -135,6 +136,14 @@ void TDBullet::update(float dt) {
         updateHoming(step);
     } else {
         updateStraight(step);
+    }
+    moveTrail(dt);
+}
+
+void TDBullet::moveTrail(float dt) {
+    if (trail != nullptr) {
+        trail->update(dt);
+        trail->setPosition(x, y);
     }
 }
 
@@ -305,6 +314,15 @@ void TDBulletList::add(std::unique_ptr<TDBullet> bullet) {
     if (ammo != nullptr && !ammo->onFire.empty()) {
         startEffect(mMap.mEmitterEffects, ammo->onFire, bullet->x, bullet->y, false)
             .setDirection(bullet->tower->facingAngle - 180.0f);
+    }
+    if (ammo != nullptr && !ammo->onAmmo.empty()) {
+        std::string name = ammo->onAmmo;
+        if (name.back() == '\r') {
+            name.pop_back();
+        }
+        bullet->trail = std::make_unique<TDEmitterHandle>(name);
+        bullet->trail->setPosition(bullet->x, bullet->y);
+        bullet->trail->start();
     }
     mBullets.push_back(std::move(bullet));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+class TDEmitterHandle;
 class TDEnemy;
 class TDMap;
 class TDTower;
@@ -32,14 +33,15 @@ public:
     // Damage of a hit before the splash fall-off: bonus + record strength + the spot's "damage_mult".
     float hitDamage() const;
 
-    // The tower is sold (its bullets go with it) or the target leaves the map.
-    void forgetTower() { tower = nullptr; }
+    // The target leaves the map: the shot flies on without it.
     void forgetEnemy(const TDEnemy* enemy);
 
     int phase = kRising;
     float flightTime = 0.0f;
     float p0x = 0.0f, p0y = 0.0f, p1x = 0.0f, p1y = 0.0f, p2x = 0.0f, p2y = 0.0f;
     const TDUnitProto* towerRecord = nullptr;
+    // The ammunition's effect that travels with the shot.
+    std::unique_ptr<TDEmitterHandle> trail;
     float aimX = 0.0f;
     float aimY = 0.0f;
     int alive = 1;
@@ -67,6 +69,7 @@ private:
     void burst();
     void setDirection(float dx, float dy);
     void setAngleFrom(float dx, float dy);
+    void moveTrail(float dt);
     float towerRange() const;
 };
 
