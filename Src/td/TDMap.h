@@ -98,7 +98,7 @@ public:
     // A one-shot particle effect at a point (mParticleEffects).
     void startParticleEffect(const std::string& name, float x, float y);
 
-    // The level graph (Part of the level document).
+    // The level graph of the loaded level document.
     TDPoint* findPoint(int id) const { return mLevelData.findPoint(id); }
     TDPoint* findGoalPoint() const { return mLevelData.findGoalPoint(); }
     TDPoint* findSpawnPoint() const { return mLevelData.findSpawnPoint(); }
