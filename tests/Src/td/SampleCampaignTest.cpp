@@ -2,7 +2,6 @@
 // agree with each other.
 
 #include "Core/Base/Encoding.h"
-#include "Core/File/FileManager.h"
 #include "Core/File/ReadTextFile.h"
 #include "td/TDDataSheets.h"
 #include "td/TDEpisodeInfo.h"
@@ -12,6 +11,7 @@
 #include "td/TDSpellTable.h"
 #include "td/TDUnitDB.h"
 #include "td/TDUpgrades.h"
+#include "support/ScopedCurrentDirectory.h"
 #include "td/TDXml.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -28,8 +27,7 @@ namespace {
 class SampleCampaignTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        sPrevious = std::filesystem::current_path();
-        ASSERT_EQ(file::FileManager::GetInstance()->SetCurrentDirectory(base::ToWideString(QV_SAMPLE)), QV_OK);
+        sRoot = new test::ScopedCurrentDirectory(QV_SAMPLE);
         sSheets = new tinyxml2::XMLDocument;
         buildDataSheetsDocument(*sSheets);
         sDb = new TDUnitDB(sSheets->RootElement());
@@ -38,7 +36,7 @@ protected:
     static void TearDownTestSuite() {
         delete sDb;
         delete sSheets;
-        std::filesystem::current_path(sPrevious);
+        delete sRoot;
     }
 
     // Every level document of both modes with its mode, episode and level.
@@ -61,7 +59,7 @@ protected:
         return base::ToNarrowString(levelDocumentPath(ref.mode, ref.episode, ref.level));
     }
 
-    static inline std::filesystem::path sPrevious;
+    static inline test::ScopedCurrentDirectory* sRoot = nullptr;
     static inline tinyxml2::XMLDocument* sSheets = nullptr;
     static inline TDUnitDB* sDb = nullptr;
     static inline std::map<int, TDEpisodeInfo> sEpisodes;
