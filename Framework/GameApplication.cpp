@@ -1,5 +1,6 @@
 #include "Framework/GameApplication.h"
 
+#include "Core/App/Win32/WindowWin32.h"
 #include "Core/Base/Encoding.h"
 #include "Core/Base/Log.h"
 #include "Core/File/FileManager.h"
@@ -18,10 +19,14 @@ GameApplication::~GameApplication() {
 }
 
 QVResultEnum GameApplication::Init() {
+    const base::WString userData = mUserFolder + mCompany + u"/" + mProduct + u"/";
+    // A second start must not touch the running game's log or profiles: it hands over and ends quietly.
+    if (FindAnotherInstance(app::WindowWin32::kClassName, userData)) {
+        return QV_OK;
+    }
     if (QVResultEnum result = SetDataRoot(); result != QV_OK) {
         return result;
     }
-    const base::WString userData = mUserFolder + mCompany + u"/" + mProduct + u"/";
     if (QVResultEnum result = file::UserDataFileContainer::GetInstance()->SetRootPath(userData); result != QV_OK) {
         QV_LOG(u"Cannot create the user-data folder %s\n", userData);
         return result;

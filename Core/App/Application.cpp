@@ -22,7 +22,8 @@ QVResultEnum Application::Init() {
     return InitPlatformHook();
 }
 
-QVResultEnum Application::Update(float) {
+QVResultEnum Application::Update(float dt) {
+    ApplicationWin32::Update(dt);
     for (auto it = mThreads.begin(); it != mThreads.end();) {
         ThreadWin32* thread = *it;
         if (thread->IsFinished() && thread->HasNoChildren()) {

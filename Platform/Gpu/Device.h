@@ -34,6 +34,8 @@ public:
     // Tests: the window state to derive the cooperative level from instead of the window's; nothing for the
     // window's own again.
     virtual void OverrideWindowState(std::optional<WindowState> state) = 0;
+    // The window state the cooperative level is derived from: the override when one is set.
+    virtual WindowState GetWindowState() const = 0;
 
     // Null with nothing allocated for a size of 0, above kMaxBufferBytes, or a failing device.
     virtual std::unique_ptr<VertexBuffer> CreateVertexBuffer(uint32_t byteSize, Pool pool) = 0;

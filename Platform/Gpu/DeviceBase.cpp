@@ -25,7 +25,11 @@ uint32_t DeviceBase::TargetHeight() const {
 }
 
 void DeviceBase::ObserveWindow() {
-    mCooperativeLevel.Observe(mWindowOverride.value_or(NativeWindowState()));
+    mCooperativeLevel.Observe(GetWindowState());
+}
+
+WindowState DeviceBase::GetWindowState() const {
+    return mWindowOverride.value_or(NativeWindowState());
 }
 
 Status DeviceBase::TestCooperativeLevel() {

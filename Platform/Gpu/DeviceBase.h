@@ -22,6 +22,7 @@ public:
     Status Reset(const PresentParameters& parameters) override;
     Status Present() override;
     void OverrideWindowState(std::optional<WindowState> state) override;
+    WindowState GetWindowState() const override;
 
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(uint32_t byteSize, Pool pool) override;
     std::unique_ptr<IndexBuffer> CreateIndexBuffer(uint32_t count, IndexType type, Pool pool) override;

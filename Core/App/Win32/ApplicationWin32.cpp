@@ -6,6 +6,7 @@
 #include "Core/Base/LogUtf8File.h"
 #include "Core/Base/Path.h"
 #include "Platform/Desktop/MessageBox.h"
+#include "Platform/Desktop/MessageQueue.h"
 #include "Platform/Desktop/Process.h"
 #include "Platform/Desktop/UserFolders.h"
 
@@ -57,6 +58,26 @@ QVResultEnum ApplicationWin32::InitLogFile(const base::WString& folder) {
     QV_LOG(u"%s(0): Html log file\n", path);
     base::MainLog::GetInstance()->AddHtmlOutput(std::make_unique<base::LogUtf8File>(path));
     return QV_OK;
+}
+
+QVResultEnum ApplicationWin32::Update(float) {
+    desktop::Message message;
+    if (desktop::PeekMessage(0, &message)) {
+        desktop::DispatchMessage(message);
+    }
+    return QV_OK;
+}
+
+bool ApplicationWin32::FindAnotherInstance(const base::WString& className, const base::WString& title) {
+    desktop::SingleInstance::Claim claim = desktop::SingleInstance::Acquire(
+        base::ToNarrowString(className, base::ENCODING_UTF8), base::ToNarrowString(title, base::ENCODING_UTF8));
+    if (claim.outcome != desktop::SingleInstance::Outcome::Another) {
+        mInstanceClaim = std::move(claim.owner);
+        return false;
+    }
+    mAnotherInstance = true;
+    FinishAll();
+    return true;
 }
 
 }  // namespace app

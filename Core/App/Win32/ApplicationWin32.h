@@ -2,7 +2,9 @@
 
 #include "Core/App/Thread.h"
 #include "Core/Base/WideString.h"
+#include "Platform/Desktop/SingleInstance.h"
 
+#include <memory>
 #include <vector>
 
 namespace app {
@@ -21,6 +23,12 @@ public:
     virtual QVResultEnum InitPlatformHook() { return QV_OK; }
     // Sends the log to "log.html" in the folder from now on.
     QVResultEnum InitLogFile(const base::WString& folder);
+    // Takes at most one pending message of the thread and hands it to its window.
+    QVResultEnum Update(float dt) override;
+    // Start-up's single-instance check, to be made before anything of the user's is touched: true when another
+    // process runs under the class and title. That one is asked to restore its window, mAnotherInstance is
+    // set and the task tree is finished, so RunApp ends quietly. Otherwise this process keeps the claim.
+    bool FindAnotherInstance(const base::WString& className, const base::WString& title);
 
     void SetArguments(std::vector<base::WString> arguments) { mArguments = std::move(arguments); }
     const std::vector<base::WString>& GetArguments() const { return mArguments; }
@@ -36,6 +44,9 @@ protected:
     std::vector<base::WString> mArguments;
     bool mAnotherInstance = false;
     bool mRenderInitFailed = false;
+
+private:
+    std::unique_ptr<desktop::SingleInstance> mInstanceClaim;
 };
 
 }  // namespace app

@@ -2,47 +2,13 @@
 
 #include "Platform/ShaderCompiler/ShaderCompiler.h"
 #include "support/GlDriver.h"
+#include "support/TintShaderSources.h"
 
 #include <cstring>
 
 namespace gputest {
 
 namespace {
-
-const char* const kTexturedVertex = R"(
-float4x4 Proj;
-struct VS_INPUT {
-    float4 position : POSITION;
-    float4 color : COLOR0;
-    float4 tint : COLOR1;
-    float2 uv : TEXCOORD0;
-};
-struct VS_OUTPUT {
-    float4 position : POSITION;
-    float4 color : COLOR0;
-    float2 uv : TEXCOORD0;
-};
-VS_OUTPUT vertex_shader(VS_INPUT input) {
-    VS_OUTPUT output;
-    output.position = mul(input.position, Proj);
-    output.color = input.color;
-    output.uv = input.uv;
-    return output;
-}
-)";
-
-const char* const kTexturedPixel = R"(
-sampler2D TextureSampler;
-float4 color2;
-struct PS_INPUT {
-    float4 color : COLOR0;
-    float2 uv : TEXCOORD0;
-};
-float4 pixel_shader(PS_INPUT input) : COLOR0 {
-    float4 texel = tex2D(TextureSampler, input.uv);
-    return float4(lerp(texel.rgb, color2.rgb, color2.a), texel.a * input.color.a);
-}
-)";
 
 const char* const kGeometryVertex = R"(
 float4x4 Proj;
@@ -107,7 +73,7 @@ std::vector<VertexGeom> ColoredQuad(float x0, float y0, float x1, float y1, uint
 }
 
 std::unique_ptr<gpu::Program> TexturedProgram(gpu::Device& device) {
-    return Link(device, kTexturedVertex, kTexturedPixel);
+    return Link(device, test::kTintVertexShader, test::kTintPixelShader);
 }
 
 std::unique_ptr<gpu::Program> GeometryProgram(gpu::Device& device) {

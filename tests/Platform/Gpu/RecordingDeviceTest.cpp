@@ -46,6 +46,7 @@ TEST(RecordingDeviceTest, CooperativeLevelFollowsTheWindow) {
     for (const auto& step : steps) {
         device.OverrideWindowState(step.window);
         EXPECT_EQ(device.TestCooperativeLevel(), step.level) << step.what;
+        EXPECT_EQ(device.GetWindowState().minimised, step.window.minimised) << step.what;
     }
     device.FailNextReset(Status::DriverInternalError);
     EXPECT_EQ(device.Reset(parameters), Status::DriverInternalError);

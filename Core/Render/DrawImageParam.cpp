@@ -1,0 +1,102 @@
+#include "Core/Render/DrawImageParam.h"
+
+#include "Core/Render/Graphics.h"
+#include "Core/Render/IndexBuffer.h"
+#include "Core/Render/QuadBuilder.h"
+#include "Core/Render/Render.h"
+#include "Core/Render/ShaderImpl.h"
+#include "Core/Render/ShaderTextured.h"
+#include "Core/Render/VertexBuffer.h"
+
+#include <utility>
+
+namespace render {
+
+namespace {
+
+float AlignOffset(int align, float size) {
+    switch (align) {
+        case ALIGN_END:
+            return -size;
+        case ALIGN_CENTER:
+            return -size * 0.5f;
+        default:
+            return 0.f;
+    }
+}
+
+}  // namespace
+
+DrawImageParam::DrawImageParam(Graphics* graphics, const Image& image)
+    : GraphicsFriend(graphics),
+      mImage(image),
+      mSource(0.f, 0.f, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())) {}
+
+QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
+    // An empty handle, or a shader that is not loaded, draws nothing.
+    if (mGraphics == nullptr || mImage.IsEmpty() || mImage.GetWidth() <= 0 || mImage.GetHeight() <= 0 ||
+        mGraphics->GetShader()->GetImpl() == nullptr) {
+        return QV_FAIL;
+    }
+    Graphics& graphics = *mGraphics;
+    Render& render = *mRender;
+    SVertex2D* vertices = nullptr;
+    unsigned short* indices = nullptr;
+    LockRecord vertexLock;
+    LockRecord indexLock;
+    QVResultEnum result = render.GetVertexCache<SVertex2D>()->Lock(4, vertices, vertexLock);
+    if (result != QV_OK) {
+        return result;
+    }
+    result = render.GetIndexCache16()->Lock(6, indices, indexLock);
+    if (result != QV_OK) {
+        return result;
+    }
+
+    const float w = mSource.w;
+    const float h = mSource.h;
+    const float ox = AlignOffset(mHAlign, w);
+    const float oy = AlignOffset(mVAlign, h);
+    const auto imageWidth = static_cast<float>(mImage.GetWidth());
+    const auto imageHeight = static_cast<float>(mImage.GetHeight());
+    float u0 = mSource.x / imageWidth;
+    float v0 = mSource.y / imageHeight;
+    float u1 = (mSource.x + mSource.w) / imageWidth;
+    float v1 = (mSource.y + mSource.h) / imageHeight;
+    if (mFlipX) {
+        std::swap(u0, u1);
+    }
+    if (mFlipY) {
+        std::swap(v0, v1);
+    }
+    BuildQuad(vertices, indices, {ox, oy, 0.f, 1.f, u0, v0}, {ox + w, oy + h, 0.f, 1.f, u1, v1}, vertexLock.mStart);
+    const VertexFormat& format = VertexFormatOf<SVertex2D>();
+    result = mImage.MapAtlasUV(vertices, 4, 0, format);
+    if (result != QV_OK) {
+        return result;
+    }
+    const uint32_t diffuse = graphics.GetPackedColor();
+    const uint32_t specular = graphics.GetPackedTint();
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].diff = diffuse;
+        vertices[i].spec = specular;
+    }
+    result = graphics.TransformVertices(vertices, format, 4, outer);
+    if (result != QV_OK) {
+        return result;
+    }
+
+    ShaderTextured* shader = graphics.GetShader();
+    RenderState& state = *mState;
+    state.mVertexBuffer = vertexLock.mBuffer;
+    state.mIndexBuffer = indexLock.mBuffer;
+    state.mShader = shader->GetImpl();
+    graphics.MarkStateDirty();
+    graphics.CommitState();
+    shader->SetTexture(mImage);
+    shader->SetProjection(&graphics.GetProjection());
+    return render.DrawIndexed(PRIM_TRIANGLE_LIST, static_cast<int32_t>(indexLock.mStart), 2,
+                              static_cast<int32_t>(vertexLock.mStart), 4);
+}
+
+}  // namespace render

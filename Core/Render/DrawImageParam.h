@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Core/Math/RectF.h"
+#include "Core/Render/GraphicsFriend.h"
+#include "Core/Render/Image.h"
+
+namespace render {
+
+class DrawParam;
+
+// Alignments of an image or text against its position.
+enum : int {
+    ALIGN_START = 0,   // left or top edge at the position
+    ALIGN_END = 1,     // right or bottom edge at the position
+    ALIGN_CENTER = 2,  // centre at the position
+};
+
+// The payload of an image draw: the part of the image to draw, its alignment and its flips.
+struct DrawImageParam : GraphicsFriend {
+    // The whole image, aligned at its top-left corner, not flipped.
+    DrawImageParam(Graphics* graphics, const Image& image);
+
+    QVResultEnum Draw(const DrawParam& outer);
+
+    Image mImage;
+    int mHAlign = ALIGN_START;
+    int mVAlign = ALIGN_START;
+    bool mFlipX = false;
+    bool mFlipY = false;
+    math::RectF mSource;  // image pixels
+};
+
+}  // namespace render

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Core/Base/Result.h"
+#include "Core/Math/Transform2D.h"
+
+#include <concepts>
+#include <cstdint>
+#include <utility>
+
+namespace render {
+
+struct DrawImageParam;
+struct VertexFormat;
+
+// A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain
+// a translation, a scale or a 2D transform onto it, each link taking over the payload, and the last link of the
+// chain draws when it is destroyed, normally at the end of the statement. Exactly one draw happens per chain.
+class DrawParam {
+public:
+    // The chain's own transform of the payload's positions (x and y; z is left alone).
+    virtual QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const = 0;
+    virtual ~DrawParam() = default;
+
+protected:
+    DrawParam() = default;
+    DrawParam(const DrawParam&) = default;
+
+    bool mPending = true;
+};
+
+struct TagUntransformed {};
+struct TagTranslate2D {};
+struct TagTransform2D {};
+
+// Holds the payload P, whose Draw(outer) runs with the link as the outer parameter. The payload's fields are
+// reached through the arrow.
+template <class Tag, class P>
+class DrawParamInterface : public DrawParam {
+public:
+    P* operator->() { return &mPayload; }
+    const P* operator->() const { return &mPayload; }
+
+protected:
+    explicit DrawParamInterface(P&& payload) : mPayload(std::move(payload)) {}
+    DrawParamInterface(DrawParamInterface&& other) : mPayload(std::move(other.mPayload)) {
+        mPending = std::exchange(other.mPending, false);
+    }
+
+    // The payload for the next link of the chain, to be moved from; this link will not draw.
+    P&& TakePayload() {
+        mPending = false;
+        return std::move(mPayload);
+    }
+    // Called by each link's own destructor, while its ApplyToVertices is still its own.
+    void DrawIfPending() {
+        if (mPending) {
+            mPending = false;
+            mPayload.Draw(*this);
+        }
+    }
+
+    P mPayload;
+};
+
+// Positions (x, y) of every vertex moved by (dx, dy); z is left alone.
+void TranslatePositions(void* vertices, const VertexFormat& format, uint32_t count, float dx, float dy);
+// The fast path of a 2D transform: translations within 0.0002 and unset scales are skipped.
+void TransformPositions2D(void* vertices, const VertexFormat& format, uint32_t count,
+                          const math::Transform2D& transform);
+
+template <class P>
+class DrawTransform2DParam final : public DrawParamInterface<TagTransform2D, P> {
+public:
+    DrawTransform2DParam(P&& payload, const math::Transform2D& transform)
+        : DrawParamInterface<TagTransform2D, P>(std::move(payload)), mTransform(transform) {}
+    DrawTransform2DParam(DrawTransform2DParam&&) = default;
+    ~DrawTransform2DParam() override { this->DrawIfPending(); }
+
+    QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const override {
+        TransformPositions2D(vertices, format, count, mTransform);
+        return QV_OK;
+    }
+
+private:
+    math::Transform2D mTransform;
+};
+
+template <class P>
+class DrawTranslate2DParam final : public DrawParamInterface<TagTranslate2D, P> {
+public:
+    DrawTranslate2DParam(P&& payload, float x, float y)
+        : DrawParamInterface<TagTranslate2D, P>(std::move(payload)), mX(x), mY(y) {}
+    DrawTranslate2DParam(DrawTranslate2DParam&&) = default;
+    ~DrawTranslate2DParam() override { this->DrawIfPending(); }
+
+    QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const override {
+        TranslatePositions(vertices, format, count, mX, mY);
+        return QV_OK;
+    }
+
+    // The translation, then the scale.
+    DrawTransform2DParam<P> ScaleUniform(float s) requires std::same_as<P, DrawImageParam> {
+        math::Transform2D transform;
+        transform.Translate(mX, mY);
+        transform.Scale(s, s);
+        return DrawTransform2DParam<P>(this->TakePayload(), transform);
+    }
+
+private:
+    float mX;
+    float mY;
+};
+
+template <class P>
+class DrawUntransformedParam final : public DrawParamInterface<TagUntransformed, P> {
+public:
+    explicit DrawUntransformedParam(P&& payload) : DrawParamInterface<TagUntransformed, P>(std::move(payload)) {}
+    DrawUntransformedParam(DrawUntransformedParam&&) = default;
+    ~DrawUntransformedParam() override { this->DrawIfPending(); }
+
+    QVResultEnum ApplyToVertices(void*, const VertexFormat&, uint32_t) const override { return QV_OK; }
+
+    DrawTranslate2DParam<P> Translate(float x, float y) requires std::same_as<P, DrawImageParam> {
+        return DrawTranslate2DParam<P>(this->TakePayload(), x, y);
+    }
+    DrawTransform2DParam<P> Scale(float sx, float sy) requires std::same_as<P, DrawImageParam> {
+        math::Transform2D transform;
+        transform.Scale(sx, sy);
+        return DrawTransform2DParam<P>(this->TakePayload(), transform);
+    }
+    DrawTransform2DParam<P> ScaleUniform(float s) requires std::same_as<P, DrawImageParam> { return Scale(s, s); }
+    DrawTransform2DParam<P> Transform(const math::Transform2D& transform) requires std::same_as<P, DrawImageParam> {
+        return DrawTransform2DParam<P>(this->TakePayload(), transform);
+    }
+};
+
+}  // namespace render
