@@ -1,7 +1,12 @@
 #include "td/TDWaveProto.h"
 
 #include "Core/Base/Log.h"
+#include "td/TDMap.h"
+#include "td/TDPoint.h"
 #include "td/TDXml.h"
+#include "ui/TDTutorial.h"
+
+#include <algorithm>
 
 void TDWaveProto::loadFromXML(const tinyxml2::XMLElement* e) {
     timeout = readInt(e, "timeout");
@@ -26,4 +31,58 @@ void TDWaveProto::loadFromXML(const tinyxml2::XMLElement* e) {
         entry->wave = this;
         entries.push_back(std::move(entry));
     });
+}
+
+float TDWaveProto::spawnTime(const TDWaveEntry& entry) const {
+    return static_cast<float>(timeout) + scale * (entry.x / 45.0f);
+}
+
+void TDWaveProto::update(TDMap& map, float dt) {
+    elapsed += dt;
+    if (started != 1) {
+        return;
+    }
+    if (elapsed < 1.0f) {
+        TDTutorial::instance()->onEvent(u"wave_1_spawned_0");
+    }
+    TDPoint* point = map.findPoint(spawn);
+    // Entries appended meanwhile (abilities) are spawned already and never due here.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TDWaveEntry& entry = *entries[i];
+        if (entry.spawned != 0 || spawnTime(entry) > elapsed) {
+            continue;
+        }
+        entry.spawned = 1;
+        if (point != nullptr) {
+            map.spawnUnit(entry, *point);
+        }
+        entry.state = 7;
+        ++spawnedCount;
+        if (spawnedCount == 2) {
+            TDTutorial::instance()->onEvent(u"wave_1_spawned_2");
+        } else if (spawnedCount == 9) {
+            TDTutorial::instance()->onEvent(u"wave_1_spawned_10");
+        }
+    }
+}
+
+bool TDWaveProto::isFinished() const {
+    return std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return entry->isDone(); });
+}
+
+bool TDWaveProto::isWiped() const {
+    return std::all_of(entries.begin(), entries.end(), [](const auto& entry) { return entry->state == 2; });
+}
+
+TDWaveEntry& TDWaveProto::appendEntry(int32_t unitId, int32_t upgrade, float laneY, int32_t state) {
+    auto entry = std::make_unique<TDWaveEntry>();
+    entry->state = state;
+    entry->unitId = unitId;
+    entry->upgrade = upgrade;
+    entry->x = -1.0f;
+    entry->y = laneY;
+    entry->spawned = 1;
+    entry->wave = this;
+    entries.push_back(std::move(entry));
+    return *entries.back();
 }

@@ -70,7 +70,7 @@ NORMAL[(1, 3)] = dict(map=3, budget=300, waves=[
          (4, 6, DART3), (5, 0, DART), (5, 4, CAN2), (5, 1, DART3), (6, 3, DART3), (6, 10, FIRE2), (6, 11, DART),
          (7, 13, GOLD3), (7, 8, CAN3), (7, 1, VENOM), (8, 9, FIRE3), (8, 11, DART2), (8, 4, CAN3)])
 
-NORMAL[(1, 4)] = dict(map=4, budget=320, waves=[
+NORMAL[(1, 4)] = dict(map=4, budget=900, waves=[
     W(1, group(G, 8, 1.6, "left/right"), timeout=6, award=15),
     W(4, group(WOLF, 6, 1.5, "mid"), linked=0, award=15),
     W(1, group(SHAMAN, 1, 6.0), group(G, 8, 1.2, "left/right", start=2), award=25),
@@ -89,7 +89,7 @@ NORMAL[(1, 4)] = dict(map=4, budget=320, waves=[
 
 # ----------------------------------------------------------------------------------------- episode 2
 
-NORMAL[(2, 1)] = dict(map=5, budget=360, waves=[
+NORMAL[(2, 1)] = dict(map=5, budget=1100, waves=[
     W(1, group(G, 10, 1.4, "left/right"), timeout=6, award=20),
     W(4, group(WOLF, 8, 1.2, "left/mid/right"), linked=0, award=20),
     W(10, group(GHOST, 5, 2.0, "mid"), award=25),
@@ -125,7 +125,7 @@ NORMAL[(2, 2)] = dict(map=6, budget=380, waves=[
          (5, 13, GOLD3), (5, 4, DART3), (5, 1, DART3), (6, 10, CAN2), (6, 2, FIRE), (7, 8, CAN3), (7, 5, FIRE3),
          (8, 7, BANNER), (8, 9, DART3), (9, 4, FALCON), (9, 10, CAN3), (10, 2, FIRE2), (10, 11, DART)])
 
-NORMAL[(2, 3)] = dict(map=7, budget=400, waves=[
+NORMAL[(2, 3)] = dict(map=7, budget=900, waves=[
     W(1, group(G, 14, 0.9, "left/mid/right", upgrade=2), timeout=6, award=20),
     W(1, group(STONE, 3, 4.0), group(WOLF, 10, 0.9, "left/right", start=1, upgrade=2), award=25),
     W(1, group(ORC, 6, 1.8, "left/right", upgrade=2), group(MONK, 2, 3.0, "mid", start=3), award=25),
@@ -143,7 +143,7 @@ NORMAL[(2, 3)] = dict(map=7, budget=400, waves=[
          (5, 14, GOLD3), (5, 1, CAN3), (5, 8, DART3), (6, 6, FIRE), (6, 3, CAN), (7, 2, FIRE3), (7, 9, DART3),
          (8, 10, FALCON), (8, 11, BANNER), (9, 3, CAN2), (9, 6, FIRE2), (10, 8, VENOM), (10, 0, DART2)])
 
-NORMAL[(2, 4)] = dict(map=8, budget=500, waves=[
+NORMAL[(2, 4)] = dict(map=8, budget=1100, waves=[
     W(1, group(G, 10, 1.2, "left/right"), timeout=6, award=20),
     W(6, group(WOLF, 8, 1.2, "left/right"), linked=0, award=20),
     W(1, group(ORC, 4, 2.2, "mid"), group(MONK, 1, 4.0, "mid", start=2), award=25),

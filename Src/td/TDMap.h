@@ -1,0 +1,239 @@
+#pragma once
+
+#include "Core/Base/WideString.h"
+#include "Core/Math/Point2.h"
+#include "td/TDAnimatedSprite.h"
+#include "td/TDEmitterHandle.h"
+#include "td/TDEpisodeInfo.h"
+#include "td/TDLevel.h"
+#include "td/TDModifier.h"
+#include "td/TDPathCache.h"
+#include "td/TDSpellTable.h"
+#include "td/TDUpgrades.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace file {
+class Profiles;
+}
+
+class FloatingTextManager;
+class HUD;
+class HUDSpellButton;
+class PlayerProfile;
+class TDAnimation;
+class TDBulletList;
+class TDEnemy;
+class TDMapContext;
+class TDParticle;
+class TDPlayerStats;
+class TDTower;
+class TDTowerSpecial;
+struct TDBuildSpot;
+class TDUnitDB;
+class TDUnitProto;
+class TDUnlocks;
+class TDWaveHints;
+class TDWaveManager;
+struct TDPoint;
+struct TDWaveEntry;
+
+// The level controller: the screen state and every game-wide value, and every object of the running
+// level, which it simulates frame by frame in screen state 0 at the game speed.
+//
+// Its fields are the game's shared state: the HUD, the screens, the level objects and their operations
+// read and write them directly.
+class TDMap {
+public:
+    enum ScreenState : int32_t {
+        kConstructed = -1,
+        kPlaying = 0,
+        kWon = 1,
+        kLost = 2,
+        kLoading = 3,
+        kPaused = 4,
+        kEpisodeSelect = 5,
+        kLevelSelect = 6,
+        kMainMenu = 7,
+        kShop = 8,
+        kUnlockMessage = 11,
+        kSplashScreens = 12,
+        kProfiles = 13,
+        kNameInputNew = 14,
+        kNameInputRename = 15,
+        kModal = 16,
+        kGemOffer = 21,
+    };
+    static constexpr int32_t kHardcoreMode = 3;
+
+    // Reads the data the game keeps for the whole run through the file manager (relative to the data root)
+    // and binds to the current profile of the profiles file (the process-wide one unless given).
+    explicit TDMap(file::Profiles* profiles = nullptr);
+    TDMap(const TDMap&) = delete;
+    TDMap& operator=(const TDMap&) = delete;
+    ~TDMap();
+
+    // Starts mLevel of mEpisode in mMode.
+    void startLevel();
+    // The same for a chosen level (indices from 0).
+    void startLevel(int episode, int level, int mode);
+    // Resets the purse and the level and loads the current level file.
+    void restartLevel();
+    // The per-frame step with the unscaled frame time; the level moves in state 0 only, at mSpeed.
+    void update(float dt);
+
+    // "td/levels_normal/level_EE_LL.cache" (hardcore in mode 3).
+    base::WString routeCachePath() const;
+    // Reads the level document; false (and the level left empty) when it cannot be played.
+    bool loadLevel(const base::WString& path);
+    // The route samples from the route cache file, or computed.
+    void buildRoutes();
+
+    // The one removal path of an enemy: every pointer to it is cleared before the wave manager deletes it.
+    void onEnemyRemoved(TDEnemy& enemy);
+    // A copy of a record with the player's bought upgrades applied; null for an unknown id.
+    std::unique_ptr<TDUnitProto> makeUpgradedProto(int id) const;
+    // A one-shot particle effect at a point (mParticleEffects).
+    void startParticleEffect(const std::string& name, float x, float y);
+
+    // The level graph of the loaded level document.
+    TDPoint* findPoint(int id) const { return mLevelData.findPoint(id); }
+    TDPoint* findGoalPoint() const { return mLevelData.findGoalPoint(); }
+    TDPoint* findSpawnPoint() const { return mLevelData.findSpawnPoint(); }
+    std::vector<int> findPath(const TDPoint& start, const TDPoint& goal) const {
+        return mLevelData.findPath(start, goal);
+    }
+    const TDLink* findLink(const TDPoint& a, const TDPoint& b) const { return mLevelData.findLink(a, b); }
+    float linkLength(const TDLink* link) const { return mLevelData.linkLength(link); }
+    // The samples of a link's lane, sampled on first use.
+    const TDSampleList* samplesOf(const TDLink& link, int lane);
+    const std::vector<std::unique_ptr<TDBuildSpot>>& buildSpots() const { return mLevelData.spots(); }
+
+    bool isHardcore() const { return mMode == kHardcoreMode; }
+    // What the profile record and the unlock tables ask of the level controller.
+    TDMapContext& context();
+    // The steps the player bought (none in hardcore mode) and whether an item is offered in this level.
+    TDBoughtSteps boughtSteps() const;
+    bool isUnlockedInLevel(int id) const;
+
+    // Spawning and the goal (TDMapSpawn.cpp).
+    // The enemy of an entry at a spawn point with its ability effects and its route; null when the entry's
+    // unit has no record.
+    TDEnemy* spawnUnit(TDWaveEntry& entry, TDPoint& spawnPoint);
+    void spawnCarrierChildren(TDEnemy& carrier, int count);
+    void unitReachedGoal(TDEnemy& enemy);
+
+    // Level play operations (TDMapPlay.cpp).
+    TDTower* towerOnSpot(const TDBuildSpot& spot) const;
+    TDTower* buildTower(const TDUnitProto& record, TDBuildSpot& spot);
+    void sellTower(TDTower& tower);
+    // The one removal path of a tower: its bullets go and everything that points at it forgets it.
+    void removeTower(TDTower& tower);
+    int sellValue(const TDTower& tower) const;
+    void offerGemsForUpgrade(TDTower& tower, int levelid, float price);
+    void openGemOffer();
+    void confirmGemOffer();
+    void cancelGemOffer();
+    void closeGemOffer();
+    void showPauseMenu();
+    void pauseIfPlaying();
+    void updateSpeedButtons();
+    void levelWon();
+    void levelLost();
+    void collectLyingGems();
+    void storeLevelResult();
+    void loadDataSheets();
+    int getEpisodeCount() const;
+    int getLevelCount(int episode) const;
+    int getHardcoreLevelCount(int episode) const;
+    int getStarsToUnlock(int episode) const;
+    int getTotalLevelCount() const;
+    bool isEpisodeUnlocked(int episode) const;
+    float difficultyFactor() const;
+    bool isTowerBlocked(const TDTower& tower) const;
+    bool isTowerDebuffed(const TDTower& tower) const;
+
+    float mGameTime = 0.0f;
+    std::map<int, TDEpisodeInfo> mEpisodes;
+    std::unique_ptr<TDPathCache> mPathCache;
+    base::WString mLanguage = u"en";
+    float mViewScale = 1.0f;
+    math::Point2 mViewOffset;
+    bool mRunning = false;
+    int32_t mReturnState = 0;
+    int32_t mShopReturnAction = -1;  // 1 restart the level, 2 play the next one
+    int32_t mTutorialSpot = -1;
+    bool mCheats = false;
+    base::WString mLevelPath;
+    int32_t mMode = 0;
+    float mDropChanceOverride = 0.0f;
+    float mLastDt = 0.0f;
+    float mSpeed = 0.0f;
+    base::WString mInputContext;
+    base::WString mEnteredName;
+    std::unique_ptr<TDUpgrades> mUpgrades;
+    HUDSpellButton* mArmedSpell = nullptr;
+    int32_t mScreenState = kConstructed;
+    int32_t mLevel = 0;
+    int32_t mEpisode = 0;
+    bool mDebugOverlay = false;
+    bool mDebugUnits = false;
+    float mStartBudgetBonus = 0.0f;
+    float mEnemyCostBonus = 0.0f;
+    int32_t mHealthBonus = 0;
+    // The dropped gems lying on the map.
+    std::vector<std::unique_ptr<TDTowerSpecial>> mSpecials;
+    TDSpriteList mDecals;
+    std::unique_ptr<TDAnimation> mSpotAnimation;
+    TDEnemy* mHoverTarget = nullptr;
+    std::unique_ptr<HUD> mHud;
+    std::unique_ptr<TDUnlocks> mUnlocks;
+    // The current player's profile record: results, gems, bought upgrades.
+    std::unique_ptr<PlayerProfile> mProfile;
+    // The level document: points, links and build spots (its waves go to the wave manager).
+    TDLevel mLevelData;
+    std::unique_ptr<TDBulletList> mBullets;
+    std::unique_ptr<TDWaveManager> mWaves;
+    std::unique_ptr<TDWaveHints> mWaveHints;
+    std::vector<std::unique_ptr<TDTower>> mTowers;
+    std::vector<std::unique_ptr<TDModifier>> mMapModifiers;
+    std::vector<std::unique_ptr<TDEmitterHandle>> mSpriteEffects;
+    std::vector<std::unique_ptr<TDEmitterHandle>> mEmitterEffects;
+    std::vector<std::unique_ptr<TDEmitterHandle>> mParticleEffects;
+    std::vector<std::unique_ptr<TDParticle>> mParticles;
+    TDSpellTable mSpells;
+    std::unique_ptr<FloatingTextManager> mFloatingTexts;
+    std::unique_ptr<TDPlayerStats> mPurse;
+    std::unique_ptr<TDUnitDB> mUnitDb;
+    float mHealth = 0.0f;
+    float mMaxHealth = 0.0f;
+    float mSellFactor = 0.5f;
+    // The build or upgrade that waits for the answer to the gem offer.
+    TDTower* mPendingUpgradeTower = nullptr;
+    int32_t mPendingUpgradeKind = 0;
+    float mPendingUpgradePrice = 0.0f;
+    TDBuildSpot* mPendingBuildSpot = nullptr;
+    const TDUnitProto* mPendingBuildProto = nullptr;
+    float mPendingBuildMissing = 0.0f;
+
+private:
+    class Context;
+    class PurseListener;
+
+    void clearLevelObjects();
+    void updateLevel(float s, float dt);
+    void updateSpecials(float s);
+    void updateTowers(float s);
+    void updateParticles(float s);
+
+    std::unique_ptr<Context> mContext;
+    std::unique_ptr<PurseListener> mPurseListener;
+};
+
+// A new effect at a position, appended to one of the map's effect lists; the list owns it.
+TDEmitterHandle& startEffect(std::vector<std::unique_ptr<TDEmitterHandle>>& list, const std::string& name, float x,
+                             float y, bool loop);
+// Deletes the effect if the list holds it.
+void removeEffect(std::vector<std::unique_ptr<TDEmitterHandle>>& list, const TDEmitterHandle* effect);

@@ -1,0 +1,289 @@
+// The level controller's play operations: building and selling towers with the purse and the gem
+// offer, winning and losing with the result stored in the profile, and the episode table.
+#include "td/TDMap.h"
+
+#include "td/HUD.h"
+#include "td/PlayerProfile.h"
+#include "td/TDDataSheets.h"
+#include "td/SoundTags.h"
+#include "td/TDBuildSpot.h"
+#include "td/TDBullet.h"
+#include "td/TDCrystallSpecial.h"
+#include "td/TDEnemy.h"
+#include "td/TDModifier.h"
+#include "td/TDResources.h"
+#include "td/TDPlayerStats.h"
+#include "td/TDTower.h"
+#include "td/TDUnitDB.h"
+#include "td/TDWaveManager.h"
+#include "td/TDXml.h"
+#include "ui/TDTutorial.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kGoldPerGem = 50.0f;
+
+int gemsFor(float price) {
+    return static_cast<int>(std::ceil(price / kGoldPerGem));
+}
+
+}  // namespace
+
+TDTower* TDMap::towerOnSpot(const TDBuildSpot& spot) const {
+    for (const auto& tower : mTowers) {
+        if (tower->spot == &spot) {
+            return tower.get();
+        }
+    }
+    return nullptr;
+}
+
+TDTower* TDMap::buildTower(const TDUnitProto& record, TDBuildSpot& spot) {
+    // A spot takes one tower, and only once it is free (bought or free of charge).
+    if (!spot.open || towerOnSpot(spot) != nullptr) {
+        return nullptr;
+    }
+    const std::unique_ptr<TDUnitProto> copy = makeUpgradedProto(record.id);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    const float price = copy->cost;
+    if (price > static_cast<float>(mPurse->coins)) {
+        if (mPurse->crystals >= gemsFor(price)) {
+            mPendingUpgradeTower = nullptr;
+            mPendingBuildProto = &record;
+            mPendingBuildSpot = &spot;
+            mPendingBuildMissing = price;
+            openGemOffer();
+        }
+        return nullptr;
+    }
+    mPurse->spendCoins(truncToInt(price));
+    auto tower = std::make_unique<TDTower>(*this);
+    tower->init(record);
+    tower->setSpot(&spot);
+    tower->x = tower->drawX = spot.x;
+    tower->y = tower->drawY = spot.y;
+    TDTower* built = tower.get();
+    mTowers.push_back(std::move(tower));
+    vx::SoundTags::instance()->play(u"buildTower");
+    startParticleEffect("build", built->x, built->y);
+    return built;
+}
+
+void TDMap::offerGemsForUpgrade(TDTower& tower, int levelid, float price) {
+    mPendingBuildProto = nullptr;
+    mPendingBuildSpot = nullptr;
+    mPendingUpgradeTower = &tower;
+    mPendingUpgradeKind = levelid;
+    mPendingUpgradePrice = price;
+    openGemOffer();
+}
+
+// The modal offer itself is the HUD's; the game waits for the answer in state 21.
+void TDMap::openGemOffer() {
+    mSpeed = 0.0f;
+    mScreenState = 21;
+}
+
+void TDMap::confirmGemOffer() {
+    if (mScreenState != 21) {
+        return;
+    }
+    const float price = mPendingUpgradeTower != nullptr ? mPendingUpgradePrice : mPendingBuildMissing;
+    const int gems = gemsFor(price);
+    // The gold comes only with gems actually spent.
+    if (mPurse->spendCrystals(gems)) {
+        mPurse->addCoins(gems * static_cast<int>(kGoldPerGem));
+        if (mPendingUpgradeTower != nullptr) {
+            mPendingUpgradeTower->upgrade(mPendingUpgradeKind, mPendingUpgradePrice);
+        } else if (mPendingBuildProto != nullptr && mPendingBuildSpot != nullptr) {
+            buildTower(*mPendingBuildProto, *mPendingBuildSpot);
+        }
+    }
+    closeGemOffer();
+}
+
+void TDMap::cancelGemOffer() {
+    if (mScreenState == 21) {
+        closeGemOffer();
+    }
+}
+
+void TDMap::closeGemOffer() {
+    mPendingUpgradeTower = nullptr;
+    mPendingBuildProto = nullptr;
+    mPendingBuildSpot = nullptr;
+    mScreenState = 0;
+}
+
+int TDMap::sellValue(const TDTower& tower) const {
+    const TDUnitProto& record = tower.currentRecord();
+    int value = truncToInt(record.cost);
+    if (record.parent != 0) {
+        if (const TDUnitProto* parent = mUnitDb->find(record.parent)) {
+            value += truncToInt(parent->cost);
+        }
+    }
+    return static_cast<int>(std::floor(static_cast<float>(value) * mSellFactor));
+}
+
+void TDMap::sellTower(TDTower& tower) {
+    mPurse->addCoins(sellValue(tower));
+    // A beamed enemy walks on: the tower's hold on it goes with the tower.
+    if (TDEnemy* held = tower.target) {
+        held->removeModifiersFrom(&tower);
+        if (held->state == TDEnemy::kBeamHeld) {
+            held->state = TDEnemy::kWalking;
+        }
+    }
+    tower.stopBeam();
+    startParticleEffect("build", tower.x, tower.y);
+    vx::SoundTags::instance()->play(u"sellTower");
+    removeTower(tower);
+}
+
+void TDMap::removeTower(TDTower& tower) {
+    mBullets->removeForTower(tower);
+    for (const auto& modifier : mMapModifiers) {
+        modifier->onObjectRemoved(tower);
+    }
+    if (mPendingUpgradeTower == &tower) {
+        mPendingUpgradeTower = nullptr;
+    }
+    std::erase_if(mTowers, [&tower](const std::unique_ptr<TDTower>& t) { return t.get() == &tower; });
+}
+
+bool TDMap::isTowerBlocked(const TDTower& tower) const {
+    return tower.scanEnemies(nullptr, 0.0f).blocked;
+}
+
+bool TDMap::isTowerDebuffed(const TDTower& tower) const {
+    return tower.scanEnemies(nullptr, 0.0f).debuffed;
+}
+
+void TDMap::levelWon() {
+    mSpeed = 0.0f;
+    mShopReturnAction = 2;
+    collectLyingGems();
+    mScreenState = 1;
+    vx::SoundTags::instance()->play(u"winSound");
+    storeLevelResult();
+}
+
+void TDMap::levelLost() {
+    mSpeed = 0.0f;
+    mShopReturnAction = 1;
+    collectLyingGems();
+    mScreenState = 2;
+    vx::SoundTags::instance()->play(u"loseSound");
+    storeLevelResult();
+}
+
+// Gems still dropping or lying count for the player when the level ends; those flying to the counter
+// were counted already.
+void TDMap::collectLyingGems() {
+    int gems = 0;
+    std::erase_if(mSpecials, [&gems](const std::unique_ptr<TDTowerSpecial>& special) {
+        if (special->state == TDTowerSpecial::kCollected) {
+            return false;
+        }
+        ++gems;
+        return true;
+    });
+    if (gems > 0) {
+        mPurse->addCrystals(gems);
+    }
+}
+
+// What the result screen stores when it opens: stars from the remaining health for a won level, none
+// for a lost one, the scores of the purse; the profile keeps the better stars and high score.
+void TDMap::storeLevelResult() {
+    TDLevelResult result = mPurse->makeLevelResult(mHealth, mMode);
+    result.stars = mScreenState == 1 ? starsForHealth(mHealth, mMaxHealth) : 0;
+    mProfile->saveLevelResult(mEpisode, mLevel, mMode, result);
+}
+
+float TDMap::difficultyFactor() const {
+    switch (mMode) {
+        case 0:
+            return -0.1f;
+        case 2:
+            return 0.1f;
+        default:
+            return 0.0f;
+    }
+}
+
+int TDMap::getEpisodeCount() const {
+    return static_cast<int>(mEpisodes.size());
+}
+
+int TDMap::getLevelCount(int episode) const {
+    const auto it = mEpisodes.find(episode);
+    return it != mEpisodes.end() ? it->second.levelCount : -1;
+}
+
+int TDMap::getHardcoreLevelCount(int episode) const {
+    const auto it = mEpisodes.find(episode);
+    return it != mEpisodes.end() ? it->second.hardcoreLevelCount : -1;
+}
+
+int TDMap::getStarsToUnlock(int episode) const {
+    const auto it = mEpisodes.find(episode);
+    return it != mEpisodes.end() ? it->second.starsToUnlock : -1;
+}
+
+int TDMap::getTotalLevelCount() const {
+    int total = 0;
+    for (int episode = 0;; ++episode) {
+        const auto it = mEpisodes.find(episode);
+        if (it == mEpisodes.end()) {
+            return total;
+        }
+        if (it->second.levelCount > 0) {
+            total += it->second.levelCount + it->second.hardcoreLevelCount;
+        }
+    }
+}
+
+bool TDMap::isEpisodeUnlocked(int episode) const {
+    const auto it = mEpisodes.find(episode);
+    return it != mEpisodes.end() && it->second.levelCount > 0 &&
+           mProfile->countStars(-1) >= it->second.starsToUnlock;
+}
+
+void TDMap::showPauseMenu() {
+    mSpeed = 0.0f;
+    updateSpeedButtons();
+    mScreenState = kPaused;
+}
+
+void TDMap::pauseIfPlaying() {
+    if (mScreenState == kPlaying) {
+        showPauseMenu();
+    }
+}
+
+void TDMap::loadDataSheets() {
+    tinyxml2::XMLDocument doc;
+    buildDataSheetsDocument(doc);
+    const tinyxml2::XMLElement* data = doc.RootElement();
+    if (mUnitDb != nullptr) {
+        mUnitDb->clear();
+        mUnitDb->loadAll(data);
+    } else {
+        mUnitDb = std::make_unique<TDUnitDB>(data, [](const tinyxml2::XMLElement& element) {
+            return TDResources::instance()->getGroupForNode(element);
+        });
+    }
+    loadSetupSheet(mEpisodes);
+    mSellFactor = 0.5f;
+}
+
+// The speed buttons belong to the HUD layout, which the interface builds; until it exists there is
+// nothing to show or hide.
+void TDMap::updateSpeedButtons() {}

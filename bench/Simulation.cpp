@@ -1,0 +1,167 @@
+// One simulation step of a crowded level: enemies walking a long road, 100 towers that all see them, and
+// 1,000 shots in flight. Reports the step's share of a 16.7 ms frame and how the step grows from 100 to
+// 1,000 enemies (the same run's 100-enemy step is the baseline).
+#include "Core/Base/Encoding.h"
+#include "Core/File/Profiles.h"
+#include "Core/File/UserDataFileContainer.h"
+#include "Core/Math/Random.h"
+#include "support/ScopedCurrentDirectory.h"
+#include "support/TempDir.h"
+#include "td/TDBullet.h"
+#include "td/TDEnemy.h"
+#include "td/TDMap.h"
+#include "td/TDPlayerStats.h"
+#include "td/TDTower.h"
+#include "td/TDUnitDB.h"
+#include "td/TDWaveManager.h"
+
+#include <benchmark/benchmark.h>
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTowers = 100;
+constexpr size_t kBullets = 1000;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kFrameBudgetSeconds = 0.0167;
+
+// Tough, slow enemies (nothing dies or escapes while the benchmark runs), towers of a usual range (200)
+// that keep aiming but do not reload, and shots that crawl toward targets in their tower's range.
+constexpr const char* kRecords = R"(<data>
+  <units><unit id="1" health="1000000000" speed="1" strength="1" cost="1" fps="12"/></units>
+  <towers><unit id="100" strength="1" cooldown="100000" r="400" speed="0.001" ammoid="200" aimed="1" fps="12"/></towers>
+  <ammo><unit id="200" r="40"/></ammo>
+</data>)";
+
+// A long road from left to right through a middle point, spots in a grid around it, and one wave that
+// sends every enemy at once.
+std::string levelDocument(int enemies) {
+    std::string xml = R"(<map><li>bench/level.psd</li><budget>0</budget><points>
+      <point id="1" x="0" y="384"><p name="spawn" value="1"/></point>
+      <point id="2" x="2000" y="384"/>
+      <point id="3" x="4000" y="384"><p name="goal" value="1"/></point></points>
+      <links><link sid="1" eid="2" anchor_x="1000" anchor_y="300"/><link sid="2" eid="3" anchor_x="3000" anchor_y="450"/></links>
+      <spots>)";
+    for (int i = 0; i < kTowers; ++i) {
+        xml += "<spot x=\"" + std::to_string(40 + (i % 50) * 40) + "\" y=\"" + std::to_string(i < 50 ? 300 : 470) +
+               "\"><p name=\"radius_mult\" value=\"1\"/></spot>";
+    }
+    xml += R"(</spots><waves><wave timeout="0" spawn="1">)";
+    for (int i = 0; i < enemies; ++i) {
+        const char* lanes[] = {"-65", "0", "-130"};
+        xml += std::string("<unit id=\"1\" upgrade=\"1\" x=\"0\" y=\"") + lanes[i % 3] + "\"/>";
+    }
+    xml += "</wave></waves></map>";
+    return xml;
+}
+
+// A level controller playing that level with everything in place.
+class CrowdedLevel {
+public:
+    explicit CrowdedLevel(int enemies) {
+        std::filesystem::create_directories(mRoot.Path() / "td/levels_normal");
+        std::ofstream(mRoot.Path() / "td/levels_normal/level_01_01.xml") << levelDocument(enemies);
+        mFolder.SetRootPath(base::ToWideString(mRoot.Path().string() + "/"));
+        mProfiles.Load();
+        math::SetRandomCounter(0);
+        mMap = std::make_unique<TDMap>(&mProfiles);
+
+        tinyxml2::XMLDocument doc;
+        doc.Parse(kRecords);
+        mMap->mUnitDb = std::make_unique<TDUnitDB>(doc.RootElement());
+        mMap->mMode = 1;
+        mMap->loadLevel(u"td/levels_normal/level_01_01.xml");
+        mMap->mHealth = mMap->mMaxHealth = 1000000.0f;
+        mMap->mSpeed = 1.0f;
+        mMap->mPurse->coins = 0;
+
+        const TDUnitProto& tower = *mMap->mUnitDb->findTower(100);
+        for (const auto& spot : mMap->buildSpots()) {
+            spot->open = true;
+            mMap->buildTower(tower, *spot)->reloadTime = 1.0e9f;
+        }
+        // The wave starts, then spawns everyone; then they spread along the first link.
+        while (static_cast<int>(mMap->mWaves->enemies.size()) < enemies) {
+            mMap->update(static_cast<float>(kFrameSeconds));
+        }
+        int i = 0;
+        for (const auto& enemy : mMap->mWaves->enemies) {
+            enemy->linkT = static_cast<float>(i++ % 97) / 100.0f;
+        }
+        mMap->update(static_cast<float>(kFrameSeconds));
+        // Shots of the towers that have someone well inside their range, in turn.
+        for (size_t b = 0; mMap->mBullets->size() < kBullets && b < kBullets * 10; ++b) {
+            TDTower& shooter = *mMap->mTowers[b % kTowers];
+            std::vector<TDEnemy*> near;
+            shooter.collectInRange(near, -20.0f);
+            if (!near.empty()) {
+                mMap->mBullets->add(std::make_unique<TDBullet>(*mMap, shooter, *near[b % near.size()]));
+            }
+        }
+    }
+
+    TDMap& map() { return *mMap; }
+
+private:
+    test::TempDir mRoot;
+    test::ScopedCurrentDirectory mCwd{mRoot.Path()};
+    file::UserDataFileContainer mFolder;
+    file::Profiles mProfiles{&mFolder};
+    std::unique_ptr<TDMap> mMap;
+};
+
+void BM_SimulationStep(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    CrowdedLevel level(enemies);
+    TDMap& map = level.map();
+    for (auto _ : state) {
+        map.update(static_cast<float>(kFrameSeconds));
+    }
+    state.counters["enemies"] = static_cast<double>(map.mWaves->enemies.size());
+    state.counters["towers"] = static_cast<double>(map.mTowers.size());
+    state.counters["bullets"] = static_cast<double>(map.mBullets->size());
+}
+BENCHMARK(BM_SimulationStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The console report plus the two figures asked of the simulation.
+class FrameShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            mSeconds[static_cast<int>(run.counters.at("enemies"))] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (mSeconds.count(500) != 0) {
+            std::printf("step at 500 enemies, %d towers, %zu bullets: %.2f %% of a 16.7 ms frame\n", kTowers, kBullets,
+                        100.0 * mSeconds[500] / kFrameBudgetSeconds);
+        }
+        if (mSeconds.count(100) != 0 && mSeconds.count(1000) != 0) {
+            std::printf("growth from 100 to 1000 enemies: %.2f times the time\n", mSeconds[1000] / mSeconds[100]);
+        }
+    }
+
+private:
+    std::map<int, double> mSeconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FrameShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "td/TDResources.h"
+
+#include "Core/File/FileManager.h"
+#include "support/ScopedCurrentDirectory.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+namespace {
+
+// A unit layout folder with two units, as the sprite sheets of the game ship them.
+const char* kUnits = R"(<Layers>
+  <Layer name="goblin/walk/w0" x="10" y="20" width="30" height="40"/>
+  <Layer name="goblin/walk/w1" x="12" y="20" width="30" height="44"/>
+  <Layer name="goblin/death/d0" x="5" y="30" width="50" height="20"/>
+  <Layer name="goblin/s_point/pt|center" x="25" y="55" width="2" height="2"/>
+  <Layer name="goblin/body" x="0" y="0" width="60" height="70"/>
+  <Layer name="wolf/walk/w0" x="0" y="0" width="80" height="30"/>
+</Layers>)";
+
+struct DataRoot {
+    test::TempDir dir;
+    test::ScopedCurrentDirectory cwd{dir.Path()};
+    DataRoot() { dir.Write("td/units/t1units/layers.xml", kUnits); }
+    ~DataRoot() { TDResources::instance()->clear(); }
+};
+
+TEST(TDResourcesTest, AFolderOfDocumentsGivesOneGroupPerSubFolderWithItsFrameGeometry) {
+    DataRoot root;
+    TDResources& resources = *TDResources::instance();
+    resources.loadFolder(u"td/units/t1units");
+    TDImageGroup* goblin = resources.findGroup(u"td/goblin");
+    ASSERT_NE(goblin, nullptr);
+    ASSERT_NE(resources.findGroup(u"td/wolf"), nullptr);
+    ASSERT_EQ(goblin->frameCount("walk"), 2u);
+    EXPECT_EQ(goblin->frames("walk")[1]->height, 44.0f);
+    EXPECT_EQ(goblin->frameCount("death"), 1u);
+    EXPECT_EQ(goblin->frameCount(""), 1u);  // "body", directly at the group's top
+    EXPECT_EQ(goblin->frameCount("special"), 0u);
+    EXPECT_EQ(goblin->anchor().x, 25.0f);
+    EXPECT_EQ(goblin->anchor().y, 55.0f);
+    EXPECT_EQ(goblin->extents().x, 60.0f);
+    EXPECT_EQ(goblin->extents().y, 70.0f);
+}
+
+TEST(TDResourcesTest, SheetRowsShareTheGroupOfTheirDocument) {
+    DataRoot root;
+    TDResources& resources = *TDResources::instance();
+    resources.loadFolder(u"td/units/t1units");
+    tinyxml2::XMLDocument doc;
+    doc.Parse(R"(<u><unit id="1" psd="goblin"/><unit id="2" psd="goblin"/><unit id="3" img="data/ammo/arrow"/>
+                   <unit id="4" img="data/ammo/arrow"/><unit id="5"/><unit id="6" psd="missing"/></u>)");
+    const tinyxml2::XMLElement* row = doc.RootElement()->FirstChildElement();
+    TDImageGroup* first = resources.getGroupForNode(*row);
+    EXPECT_EQ(first, resources.findGroup(u"td/goblin"));
+    EXPECT_EQ(resources.getGroupForNode(*(row = row->NextSiblingElement())), first);
+    TDImageGroup* picture = resources.getGroupForNode(*(row = row->NextSiblingElement()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(resources.getGroupForNode(*(row = row->NextSiblingElement())), picture);
+    EXPECT_EQ(resources.getGroupForNode(*(row = row->NextSiblingElement())), nullptr);
+    // A document that cannot be opened still gives a group, without frames.
+    TDImageGroup* missing = resources.getGroupForNode(*row->NextSiblingElement());
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->extents().x, 0.0f);
+    EXPECT_EQ(&resources.getGroup(u"td/goblin"), first);
+}
+
+}  // namespace
