@@ -1,7 +1,7 @@
 // Plays the sample campaign through the level controller with a scripted player: towers on given spots
-// and spells at given points as given waves start. Every normal level, and every hardcore level but 2-1,
-// is won by its script with the expected stars, lost without towers, and, from the second level of each
-// episode on, lost when held by one first-tier tower.
+// and spells at given points as given waves start. Every level of both modes is won by its script with the
+// expected stars, lost without towers, and, from the second level of each episode on, lost when held by one
+// first-tier tower.
 #include "Core/Math/Random.h"
 #include "ProfileFixture.h"
 #include "support/ScopedCurrentDirectory.h"
@@ -295,6 +295,16 @@ const std::vector<LevelScript>& campaign() {
           tower(8, 6, 10002), tower(8, 8, 10002), tower(8, 9, 10002), tower(8, 4, 10002), tower(8, 5, 10002)
          },
          10000, 11},
+        {1, 0, kHardcoreMode, 3,
+         {
+          tower(0, 10, 10000), tower(0, 12, 10000), tower(0, 7, 20000), tower(0, 13, 40000), tower(0, 11, 30000),
+          tower(0, 5, 20000), tower(1, 10, 10001), tower(1, 12, 10001), tower(1, 9, 10000), tower(1, 13, 40001),
+          tower(1, 7, 20001), tower(1, 11, 30001), tower(2, 10, 10002), tower(2, 12, 10002), tower(2, 13, 40002),
+          tower(2, 5, 20001), tower(2, 4, 10000), tower(3, 9, 10001), tower(3, 11, 30002), tower(3, 10, 10200),
+          tower(3, 7, 20002), tower(4, 4, 10001), tower(4, 8, 40100), tower(4, 12, 10100), tower(4, 5, 20002),
+          tower(5, 9, 10002)
+         },
+         10000, 10},
         {1, 1, kHardcoreMode, 3,
          {
           tower(0, 8, 10000), tower(0, 2, 20000), tower(0, 5, 30000), tower(0, 8, 10001), tower(0, 5, 30001),
