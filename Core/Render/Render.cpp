@@ -98,6 +98,12 @@ QVResultEnum Render::InitRender(app::Window*, const RenderInitParam& param) {
     if (result != QV_OK) {
         return result;
     }
+    SetScreenTransform(param);
+    ResetStateCaches();
+    return QV_OK;
+}
+
+void Render::SetScreenTransform(const RenderInitParam& param) {
     if (param.mMakeOrthoProjection) {
         MakeOrthoProjection(static_cast<float>(param.mWidth), static_cast<float>(param.mHeight), mProjection);
     } else {
@@ -107,8 +113,6 @@ QVResultEnum Render::InitRender(app::Window*, const RenderInitParam& param) {
     mScreenScaleY = param.mScreenScaleY;
     mScreenOffsetX = param.mScreenOffsetX;
     mScreenOffsetY = param.mScreenOffsetY;
-    ResetStateCaches();
-    return QV_OK;
 }
 
 QVResultEnum Render::CreateBuiltInShaders() {

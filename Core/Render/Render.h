@@ -194,6 +194,8 @@ protected:
 
     // Both state caches to the reset state; the last applied state and recorded target are forgotten.
     void ResetStateCaches();
+    // The projection and the design-to-screen scale and offset of a layout.
+    void SetScreenTransform(const RenderInitParam& param);
     // Drops what was recorded since the last replay. The device then holds state the caches do not know of,
     // so every field and every shader variable is sent again with the next draw.
     void DropRecordedCommands();

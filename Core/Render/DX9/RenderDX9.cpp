@@ -205,15 +205,7 @@ QVResultEnum RenderDX9::SwitchScreenMode(const RenderInitParam& param) {
     mWindowed = param.mWindowed;
     mWidth = param.mWidth;
     mHeight = param.mHeight;
-    mScreenScaleX = param.mScreenScaleX;
-    mScreenScaleY = param.mScreenScaleY;
-    mScreenOffsetX = param.mScreenOffsetX;
-    mScreenOffsetY = param.mScreenOffsetY;
-    if (param.mMakeOrthoProjection) {
-        MakeOrthoProjection(static_cast<float>(mWidth), static_cast<float>(mHeight), mProjection);
-    } else {
-        mProjection = param.mProjection;
-    }
+    SetScreenTransform(param);
     return ResetDevice();
 }
 
