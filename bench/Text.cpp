@@ -26,8 +26,8 @@ constexpr double kFrameMs = 16.7;
 
 // Words of the game's kind of text until the paragraph holds its glyphs; blanks are not glyphs.
 std::u16string Paragraph(int seed) {
-    static const char16_t* words[] = {u"tower",  u"arrows", u"Glimmerholt", u"wave", u"gems",  u"upgrade",
-                                      u"Башня",  u"огонь",  u"Wächter",     u"«ice»", u"bolt—", u"road…"};
+    static const char16_t* words[] = {u"tower", u"arrows", u"Glimmerholt", u"wave",  u"gems",  u"upgrade",
+                                      u"Башня", u"огонь",  u"Wächter",     u"«ice»", u"bolt—", u"road…"};
     std::u16string text;
     int glyphs = 0;
     for (int i = seed; glyphs < kGlyphsPerParagraph; ++i) {

@@ -105,9 +105,8 @@ DrawUntransformedParam<DrawTextParam> Graphics::DrawText(TextSource text) {
     return DrawUntransformedParam<DrawTextParam>(DrawTextParam(this, mFont, std::move(text)));
 }
 
-DrawUntransformedParam<DrawTextParam> Graphics::DrawTextWrapped(TextSource text, float wrapWidth,
-                                                                float lineStartOffset, int lineAlignment,
-                                                                bool fitToLines) {
+DrawUntransformedParam<DrawTextParam> Graphics::DrawTextWrapped(TextSource text, float wrapWidth, float lineStartOffset,
+                                                                int lineAlignment, bool fitToLines) {
     DrawTextParam payload(this, mFont, std::move(text));
     payload.mFormat.mWrapWidth = wrapWidth;
     payload.mFormat.mFirstLineIndent = lineStartOffset;

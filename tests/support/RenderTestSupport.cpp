@@ -202,15 +202,14 @@ int RecordedDrawCount(render::Render& render) {
 
 std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice** device,
                                                      bool windowed) {
-    auto render = std::make_unique<render::RenderDX9>(
-        [device](app::Window*, const gpu::PresentParameters& parameters,
-                 std::string* error) -> std::unique_ptr<gpu::Device> {
-            std::unique_ptr<gpu::GlDevice> made = gpu::GlDevice::CreateOffscreen(parameters, error);
-            if (device != nullptr) {
-                *device = made.get();
-            }
-            return made;
-        });
+    auto render = std::make_unique<render::RenderDX9>([device](app::Window*, const gpu::PresentParameters& parameters,
+                                                               std::string* error) -> std::unique_ptr<gpu::Device> {
+        std::unique_ptr<gpu::GlDevice> made = gpu::GlDevice::CreateOffscreen(parameters, error);
+        if (device != nullptr) {
+            *device = made.get();
+        }
+        return made;
+    });
     if (render->InitRender(nullptr, ScreenParam(width, height, windowed)) != QV_OK) {
         return nullptr;
     }

@@ -18,13 +18,13 @@
 
 namespace {
 
+constexpr int kWidth = 1024;
+constexpr int kHeight = 640;
+
 // Text drawn with the shipped fonts on an off-screen OpenGL device, read back. Set QV_TEXT_PNG to a file name to
 // keep the frame of the six fonts as a picture.
 class TextGlTest : public testing::Test {
 protected:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 480;
-
     void SetUp() override {
         test::KeepGlDriverLoaded();
         mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
@@ -72,28 +72,27 @@ protected:
 // order, one grey level per pixel.
 std::vector<float> ExpectedCoverage(const render::BMFont& font, std::u16string_view text,
                                     const render::TextFormat& format, float x0, float y0, const test::RgbaImage& page) {
-    std::vector<float> grey(static_cast<size_t>(1024 * 480), 0.f);
+    std::vector<float> grey(static_cast<size_t>(kWidth * kHeight), 0.f);
     const render::TextLayout& layout = font.GetLayout();
     const render::GlyphMap& glyphs = font.GetFile().mGlyphs;
     for (size_t i = 0; i < layout.GetLines().Size(); ++i) {
         const render::TextLine& line = layout.GetLines()[i];
         const float y = y0 + static_cast<float>(i) * (font.GetLineHeight() + format.mLineSpacing);
         const render::LinePlacement placement = render::TextLayout::Place(line, layout.GetBlockWidth(), format);
-        render::TextLayout::ForEachGlyph(text, line, placement, format, glyphs, nullptr,
-                                         [&](const render::Glyph& g, float x) {
-                                             const int left = static_cast<int>(x0 + x + g.mXOffset);
-                                             const int top = static_cast<int>(y + g.mYOffset);
-                                             for (int v = 0; v < static_cast<int>(g.mHeight); ++v) {
-                                                 for (int u = 0; u < static_cast<int>(g.mWidth); ++u) {
-                                                     const size_t texel = static_cast<size_t>(
-                                                         (static_cast<int>(g.mY) + v) * page.width +
-                                                         static_cast<int>(g.mX) + u);
-                                                     const float a = page.rgba[texel * 4 + 3] / 255.f;
-                                                     float& out = grey[static_cast<size_t>((top + v) * 1024 + left + u)];
-                                                     out = a + out * (1 - a);
-                                                 }
-                                             }
-                                         });
+        render::TextLayout::ForEachGlyph(
+            text, line, placement, format, glyphs, nullptr, [&](const render::Glyph& g, float x) {
+                const int left = static_cast<int>(x0 + x + g.mXOffset);
+                const int top = static_cast<int>(y + g.mYOffset);
+                for (int v = 0; v < static_cast<int>(g.mHeight); ++v) {
+                    for (int u = 0; u < static_cast<int>(g.mWidth); ++u) {
+                        const size_t texel =
+                            static_cast<size_t>((static_cast<int>(g.mY) + v) * page.width + static_cast<int>(g.mX) + u);
+                        const float a = page.rgba[texel * 4 + 3] / 255.f;
+                        float& out = grey[static_cast<size_t>((top + v) * kWidth + left + u)];
+                        out = a + out * (1 - a);
+                    }
+                }
+            });
     }
     return grey;
 }
@@ -112,7 +111,8 @@ TEST_F(TextGlTest, GlyphsLandWhereTheLayoutPutsThemPixelForPixel) {
         draw.Translate(40, 30);
     });
     ASSERT_GE(font.GetLayout().GetLines().Size(), 3u) << "wrapped and broken";
-    const std::optional<test::RgbaImage> page = test::ReadRgbaImage(std::string(QV_SAMPLE) + "/td/data/fonts/main_32_1_0.png");
+    const std::optional<test::RgbaImage> page =
+        test::ReadRgbaImage(std::string(QV_SAMPLE) + "/td/data/fonts/main_32_1_0.png");
     ASSERT_TRUE(page);
     const std::vector<float> expected = ExpectedCoverage(font, text, format, 40, 30, *page);
     int mismatches = 0;
@@ -149,6 +149,14 @@ TEST_F(TextGlTest, TheSixFontsDrawTheirOwnStyles) {
             draw.Translate(12, y);
             y += fonts[i]->GetSize() + 18;
         }
+        graphics.SetFont(fonts[0]);
+        graphics.SetColorRGBA(1, 1, 1, 1);
+        graphics
+            .DrawTextWrapped(
+                u"Towers stand beside the road; each one you build, upgrade or sell changes what the "
+                u"next wave meets. Gems bought with care last the whole campaign.\nНовая башня — «Искра».",
+                600, 40, render::LINE_ALIGN_JUSTIFY)
+            .Translate(12, 420);
     });
     for (size_t i = 1; i < fonts.size(); ++i) {
         EXPECT_GT(widths[i], 300.f);
