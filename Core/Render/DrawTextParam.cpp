@@ -1,6 +1,7 @@
 #include "Core/Render/DrawTextParam.h"
 
 #include "Core/Math/TransformPositions.h"
+#include "Core/Render/DrawImageParam.h"
 #include "Core/Render/DrawParam.h"
 #include "Core/Render/Font.h"
 #include "Core/Render/Graphics.h"

@@ -294,8 +294,11 @@ TEST(SampleFontTest, TheSixFontsLoadAndCoverTheGamesCharacters) {
     } fonts[] = {{u"main_32_1", 32}, {u"main_32_2", 32}, {u"main_42_1", 42},
                  {u"main_42_2", 42}, {u"main_80", 80},   {u"main_42_3", 42}};
     for (const auto& f : fonts) {
-        render::BMFont font;
-        font.Init(base::WString(u"td/data/fonts/") + f.name);
+        // As the game holds them: shared by name, unloaded when the last handle goes.
+        const resource::ResourcePtr handle =
+            resource::ResourceManager::GetInstance()->Get<render::BMFont>(base::WString(u"td/data/fonts/") + f.name);
+        ASSERT_TRUE(handle);
+        render::BMFont& font = *handle.As<render::BMFont>();
         font.SetRender(&recording.Render());
         ASSERT_EQ(font.Load(), QV_OK);
         EXPECT_EQ(font.GetSize(), f.size);
