@@ -174,13 +174,13 @@ GROUPS = {"fixed": 0, "tower": 1, "ammo": 2, "enemy": 3, "spell": 4}
 
 # Music: name -> beats per minute, bars, and voices. A voice is (instrument, level, notes); a note is
 # (bar, beat, length in beats, MIDI note). Chords and arpeggios are written out by the helpers below.
-def chord_voices(progression, beats_per_chord, octave_shift=0):
+def chord_voices(progression, beats_per_chord):
     """Three pad voices holding each chord (a list of MIDI triads) for its bars."""
     voices = [[], [], []]
     for index, triad in enumerate(progression):
         bar, beat = divmod(index * beats_per_chord, 4)
         for voice, note in zip(voices, triad):
-            voice.append((bar, beat, beats_per_chord, note + octave_shift))
+            voice.append((bar, beat, beats_per_chord, note))
     return voices
 
 
@@ -191,10 +191,8 @@ def arpeggio(progression, beats_per_chord, pattern, step=0.5):
         tones = list(triad) + [triad[0] + 12]
         start = index * beats_per_chord
         for n in range(int(beats_per_chord / step)):
-            degree = pattern[n % len(pattern)]
-            if degree is not None:
-                bar, beat = divmod(start + n * step, 4)
-                notes.append((int(bar), beat, step, tones[degree]))
+            bar, beat = divmod(start + n * step, 4)
+            notes.append((int(bar), beat, step, tones[pattern[n % len(pattern)]]))
     return notes
 
 
@@ -209,7 +207,7 @@ def bass_line(progression, beats_per_chord, pattern):
 
 
 def drums(bars, kick_beats, hat_beats, snare_beats=()):
-    """Percussion voices repeating the same bar."""
+    """Percussion voices repeating the same bar (their notes carry no pitch)."""
     kick = [(bar, b, 0.5, 0) for bar in range(bars) for b in kick_beats]
     hat = [(bar, b, 0.25, 0) for bar in range(bars) for b in hat_beats]
     snare = [(bar, b, 0.5, 0) for bar in range(bars) for b in snare_beats]
@@ -218,8 +216,8 @@ def drums(bars, kick_beats, hat_beats, snare_beats=()):
 
 AM, F, C, G = [57, 60, 64], [53, 57, 60], [48, 52, 55], [55, 59, 62]
 MENU_CHORDS = [AM, F, C, G, AM, F, G, G]
-D, G_, A, Bm, Em = [62, 66, 69], [55, 59, 62], [57, 61, 64], [59, 62, 66], [52, 55, 59]
-INGAME_CHORDS = [D, Bm, G_, A, D, Bm, Em, A]
+D, A, Bm, Em = [62, 66, 69], [57, 61, 64], [59, 62, 66], [52, 55, 59]
+INGAME_CHORDS = [D, Bm, G, A, D, Bm, Em, A]
 EM, CM, DM, B7 = [52, 55, 59], [48, 52, 55], [50, 54, 57], [47, 51, 54]
 INGAME2_CHORDS = [EM, CM, DM, B7, EM, CM, DM, EM]
 CMIN, AB, BB, GM = [48, 51, 55], [44, 48, 51], [46, 50, 53], [43, 47, 50]
@@ -230,37 +228,37 @@ MUSIC = {
         ("pad", -16, v) for v in chord_voices(MENU_CHORDS, 4)] + [
         ("pluck", -12, arpeggio(MENU_CHORDS, 4, [0, 1, 2, 3, 2, 1, 2, 1])),
         ("bass", -12, bass_line(MENU_CHORDS, 4, [(0, 2), (2, 2)])),
-        ("bell", -18, ([(0, 0, 2, 76), (0, 2, 2, 72), (1, 0, 4, 72), (2, 0, 2, 72), (2, 2, 2, 74),
-                              (3, 0, 4, 71), (4, 0, 2, 76), (4, 2, 2, 79), (5, 0, 4, 77), (6, 0, 2, 74),
-                              (6, 2, 2, 71), (7, 0, 3, 74)])),
+        ("bell", -18, [(0, 0, 2, 76), (0, 2, 2, 72), (1, 0, 4, 72), (2, 0, 2, 72), (2, 2, 2, 74),
+                       (3, 0, 4, 71), (4, 0, 2, 76), (4, 2, 2, 79), (5, 0, 4, 77), (6, 0, 2, 74),
+                       (6, 2, 2, 71), (7, 0, 3, 74)]),
     ]),
     "ingame": (112, 8, [
         ("pad", -20, v) for v in chord_voices(INGAME_CHORDS, 4)] + [
         ("pluck", -13, arpeggio(INGAME_CHORDS, 4, [0, 2, 1, 2, 3, 2, 1, 2])),
         ("bass", -10, bass_line(INGAME_CHORDS, 4, [(0, 1), (1.5, 0.5), (2, 1), (3, 1)])),
-        ("lead", -17, ([(0, 0, 1, 74), (0, 1, 1, 76), (0, 2, 2, 78), (1, 0, 2, 74), (1, 2, 2, 71),
-                              (2, 0, 1, 74), (2, 1, 1, 71), (2, 2, 2, 67), (3, 0, 3, 69), (4, 0, 1, 78),
-                              (4, 1, 1, 76), (4, 2, 2, 74), (5, 0, 2, 71), (5, 2, 2, 74), (6, 0, 2, 76),
-                              (6, 2, 2, 71), (7, 0, 3, 73)])),
+        ("lead", -17, [(0, 0, 1, 74), (0, 1, 1, 76), (0, 2, 2, 78), (1, 0, 2, 74), (1, 2, 2, 71),
+                       (2, 0, 1, 74), (2, 1, 1, 71), (2, 2, 2, 67), (3, 0, 3, 69), (4, 0, 1, 78),
+                       (4, 1, 1, 76), (4, 2, 2, 74), (5, 0, 2, 71), (5, 2, 2, 74), (6, 0, 2, 76),
+                       (6, 2, 2, 71), (7, 0, 3, 73)]),
     ] + drums(8, [0, 2, 2.5], [0.5, 1.5, 2.5, 3.5], [1, 3])),
     "ingame2": (100, 8, [
         ("pad", -18, v) for v in chord_voices(INGAME2_CHORDS, 4)] + [
         ("pluck", -13, arpeggio(INGAME2_CHORDS, 4, [0, 1, 2, 1, 3, 1, 2, 1])),
         ("bass", -10, bass_line(INGAME2_CHORDS, 4, [(0, 1.5), (1.5, 0.5), (2, 2)])),
-        ("lead", -17, ([(0, 0, 2, 71), (0, 2, 1, 67), (0, 3, 1, 71), (1, 0, 2, 72), (1, 2, 2, 67),
-                              (2, 0, 2, 74), (2, 2, 1, 72), (2, 3, 1, 69), (3, 0, 4, 71), (4, 0, 2, 76),
-                              (4, 2, 2, 71), (5, 0, 2, 72), (5, 2, 2, 76), (6, 0, 2, 74), (6, 2, 2, 69),
-                              (7, 0, 3, 71)])),
+        ("lead", -17, [(0, 0, 2, 71), (0, 2, 1, 67), (0, 3, 1, 71), (1, 0, 2, 72), (1, 2, 2, 67),
+                       (2, 0, 2, 74), (2, 2, 1, 72), (2, 3, 1, 69), (3, 0, 4, 71), (4, 0, 2, 76),
+                       (4, 2, 2, 71), (5, 0, 2, 72), (5, 2, 2, 76), (6, 0, 2, 74), (6, 2, 2, 69),
+                       (7, 0, 3, 71)]),
     ] + drums(8, [0, 2], [1, 3], [1, 3])),
     "ingame3": (120, 8, [
         ("pad", -19, v) for v in chord_voices(INGAME3_CHORDS, 4)] + [
         ("pluck", -13, arpeggio(INGAME3_CHORDS, 4, [0, 1, 2, 3, 0, 1, 2, 3], step=0.5)),
         ("bass", -9, bass_line(INGAME3_CHORDS, 4, [(0, 0.5), (0.5, 0.5), (1, 0.5), (1.5, 0.5), (2, 0.5),
                                                     (2.5, 0.5), (3, 0.5), (3.5, 0.5)])),
-        ("lead", -17, ([(0, 0, 1.5, 72), (0, 1.5, 0.5, 74), (0, 2, 2, 75), (1, 0, 2, 72), (1, 2, 2, 68),
-                              (2, 0, 1.5, 70), (2, 1.5, 0.5, 72), (2, 2, 2, 74), (3, 0, 4, 71), (4, 0, 1.5, 75),
-                              (4, 1.5, 0.5, 74), (4, 2, 2, 72), (5, 0, 2, 68), (5, 2, 2, 72), (6, 0, 2, 71),
-                              (6, 2, 2, 67), (7, 0, 3, 67)])),
+        ("lead", -17, [(0, 0, 1.5, 72), (0, 1.5, 0.5, 74), (0, 2, 2, 75), (1, 0, 2, 72), (1, 2, 2, 68),
+                       (2, 0, 1.5, 70), (2, 1.5, 0.5, 72), (2, 2, 2, 74), (3, 0, 4, 71), (4, 0, 1.5, 75),
+                       (4, 1.5, 0.5, 74), (4, 2, 2, 72), (5, 0, 2, 68), (5, 2, 2, 72), (6, 0, 2, 71),
+                       (6, 2, 2, 67), (7, 0, 3, 67)]),
     ] + drums(8, [0, 1.5, 2, 3.5], [0.5, 1, 1.5, 2.5, 3, 3.5], [1, 3])),
 }
 
@@ -374,7 +372,8 @@ def make_track(tmp, name, bpm, bars, voices, out_dir):
     sox(roomy, body, "trim", "0", f"{total}s")
     sox(roomy, tail, "trim", f"{total}s")
     looped = os.path.join(tmp, f"{name}.wav")
-    mix(looped, [body, tail], "gain -n -3")
+    # Both ends meet silence within a few milliseconds: the next round starts up to a frame later.
+    mix(looped, [body, tail], "fade q 0.005 0 0.005 gain -n -3")
     encode(looped, os.path.join(out_dir, f"{name}.ogg"), 1)
 
 
