@@ -1,3 +1,5 @@
+#include "Core/File/FileManager.h"
+#include "Core/File/PackBuilder.h"
 #include "support/LogCapture.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
@@ -110,6 +112,21 @@ TEST_F(LocalStringsTest, WithoutAFileEveryTextIsPlaceholderAndNoFileIsMade) {
     LocalStrings strings;
     EXPECT_EQ(strings.get(u"game_caption"), u"???");
     EXPECT_FALSE(std::filesystem::exists(stringsPath()));
+}
+
+TEST_F(LocalStringsTest, TextsComeFromThePackWhileMissingKeysCannotBeWrittenThere) {
+    writeStrings("game_caption;Glimmerholt\n");
+    file::FileManager& files = *file::FileManager::GetInstance();
+    ASSERT_EQ(file::BuildPack(files, u"td/", u"data.dat"), QV_OK);
+    std::filesystem::remove(stringsPath());
+    files.GetMounts()[u"td/"] = u"data.dat";
+    LocalStrings strings;
+    const base::WString caption = strings.get(u"game_caption");
+    const base::WString missing = strings.get(u"new_key");
+    files.GetMounts().clear();
+    EXPECT_EQ(caption, u"Glimmerholt");
+    EXPECT_EQ(missing, u"???");
+    EXPECT_FALSE(std::filesystem::exists(stringsPath())) << "no loose file is made beside the pack";
 }
 
 }  // namespace
