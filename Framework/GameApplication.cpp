@@ -8,6 +8,7 @@
 #include "Core/File/ReadTextFile.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Core/Sound/SoundSystem.h"
 
 namespace framework {
 
@@ -45,6 +46,15 @@ QVResultEnum GameApplication::Init() {
     }
     ReadConfig();
     return InitGame();
+}
+
+QVResultEnum GameApplication::Update(float dt) {
+    const QVResultEnum result = app::Application::Update(dt);
+    // Only a sound system that exists has syncs; the pump must not start the audio device.
+    if (SoundSystem::Exists()) {
+        SoundSystem::GetInstance()->PumpSyncs();
+    }
+    return result;
 }
 
 // "--data_path <folder>" as the only arguments makes the folder the data root; otherwise the executable's

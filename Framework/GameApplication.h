@@ -17,6 +17,9 @@ public:
     ~GameApplication() override;
 
     QVResultEnum Init() override;
+    // Once per pass of the run loop, after the frame: also delivers the sound system's syncs (music fades and
+    // track ends), so the music changes on this thread.
+    QVResultEnum Update(float dt) override;
 
     const base::WString& GetCaption() const { return mCaption; }
     bool IsWindowed() const { return mWindowed; }

@@ -2,6 +2,7 @@
 
 #include "Core/File/FileManager.h"
 #include "Core/File/Profiles.h"
+#include "td/LocalStrings.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ Game::~Game() = default;
 
 QVResultEnum Game::PreInit() {
     file::FileManager::GetInstance()->GetMounts()[u"td/"] = u"data.dat";
+    mCaption = LocalStrings::instance()->get(u"game_caption");
     file::Profiles* profiles = file::Profiles::GetInstance();
     profiles->Load();
     mWindowed = IsWindowedInProfile(profiles->GetCurrentProfile());

@@ -1,15 +1,96 @@
 #include "td/SoundTags.h"
 
+#include "Core/Base/CsvTokenizer.h"
+#include "Core/Base/Encoding.h"
 #include "Core/Base/Format.h"
+#include "Core/Base/TextHelpers.h"
+#include "Core/File/ReadTextFile.h"
+#include "Core/Sound/SoundSystem.h"
+#include "td/PlayerProfile.h"
+#include "td/TDDataSheets.h"
+
+#include <algorithm>
 
 namespace vx {
 
-bool SoundTags::play(const base::WString& /*tag*/) {
-    return false;
+std::vector<SoundSheetRow> readSoundSheet(std::string_view text) {
+    std::vector<SoundSheetRow> rows;
+    forEachSheetLine(text, [&](const std::string& line) {
+        std::string packed;
+        stripChar(line, ' ', packed);
+        CsvTokenizer fields(packed, ';', false);
+        SoundSheetRow row;
+        int unused = 0;
+        fields.next(&row.name);
+        fields.next(&row.file);
+        fields.readFloat(row.volume).readInt(row.group).readInt(unused);
+        if (!row.name.starts_with('#')) {
+            rows.push_back(std::move(row));
+        }
+    });
+    return rows;
+}
+
+SoundTags::SoundTags() : mSystem(nullptr) {}
+
+SoundTags::SoundTags(SoundSystem& system) : mSystem(&system) {}
+
+SoundTags::~SoundTags() = default;
+
+std::vector<base::SingletoneBase*> SoundTags::GetDependencies() {
+    if (mSystem == nullptr) {
+        return {};
+    }
+    return {mSystem};
+}
+
+SoundSystem& SoundTags::system() {
+    if (mSystem == nullptr) {
+        mSystem = SoundSystem::GetInstance();
+    }
+    return *mSystem;
+}
+
+bool SoundTags::loadSheet(const base::WString& path) {
+    std::vector<SoundTag> tags;
+    for (SoundSheetRow& row : readSoundSheet(file::ReadTextFile(path))) {
+        SoundTag tag{base::ToWideString(row.name), base::ToWideString(row.file), row.group, row.volume, nullptr};
+        if (!row.file.empty()) {
+            tag.sound = system().CreateSound(kSoundFolder + row.file);
+        }
+        tags.push_back(std::move(tag));
+    }
+    // The old tags go after the new ones are made, so the samples both share are not decoded again.
+    mTags = std::move(tags);
+    return true;
+}
+
+bool SoundTags::play(const base::WString& tag) {
+    const auto found = std::find_if(mTags.begin(), mTags.end(),
+                                    [&](const SoundTag& t) { return !t.file.empty() && t.name == tag; });
+    if (found == mTags.end()) {
+        return false;
+    }
+    if (found->sound != nullptr) {
+        const float volume = mProfile != nullptr ? mProfile->getSoundVolume() : system().GetSoundVolume();
+        found->sound->SetVolume(volume, 0.f);
+        found->sound->Play();
+    }
+    return true;
+}
+
+void SoundTags::playMusic(const base::WString& path) {
+    SoundSystem& sounds = system();
+    sounds.PlayPlaylist({base::ToNarrowString(path)});
+    sounds.SetMusicVolume(mProfile != nullptr ? mProfile->getMusicVolume() : sounds.GetMusicVolume());
 }
 
 base::WString soundTag(const base::WString& pattern, int id) {
     return base::FormatString(pattern, id);
+}
+
+void playMusic(const base::WString& path) {
+    SoundTags::instance()->playMusic(path);
 }
 
 }  // namespace vx

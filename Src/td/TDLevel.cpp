@@ -92,6 +92,17 @@ base::WString routeCachePath(int mode, int episode, int level) {
     return levelFileStem(mode, episode, level) + u".cache";
 }
 
+base::WString levelMusicPath(int episode) {
+    switch (episode) {
+        case 1:
+            return u"td/data/music/ingame2.ogg";
+        case 2:
+            return u"td/data/music/ingame3.ogg";
+        default:
+            return u"td/data/music/ingame.ogg";
+    }
+}
+
 void TDLevel::clear() {
     mPoints.clear();
     mLinks.clear();

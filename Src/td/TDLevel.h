@@ -117,3 +117,5 @@ int levelStartingGold(int budget, float startBudgetBonus);
 base::WString levelDocumentPath(int mode, int episode, int level);
 // The level's route cache: the same name ending ".cache".
 base::WString routeCachePath(int mode, int episode, int level);
+// The music of the episode's levels (episode from 0).
+base::WString levelMusicPath(int episode);

@@ -5,6 +5,7 @@
 #include "td/FloatingTextManager.h"
 #include "td/HUD.h"
 #include "td/PlayerProfile.h"
+#include "td/SoundTags.h"
 #include "td/TDAnimation.h"
 #include "td/TDBullet.h"
 #include "td/TDCrystallSpecial.h"
@@ -121,6 +122,7 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     mRunning = true;
     mUnlocks = std::make_unique<TDUnlocks>(mContext.get());
     mSpotAnimation = std::make_unique<TDAnimation>(u"td/enemy_spot", "");
+    vx::SoundTags::instance()->loadSheet(vx::SoundTags::kSheetPath);
     mPurseListener = std::make_unique<PurseListener>(*this);
     mPurse = std::make_unique<TDPlayerStats>(mPurseListener.get());
     mHud = std::make_unique<HUD>();
@@ -131,6 +133,7 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     // The episode table answers the profile's questions about the campaign.
     loadDataSheets();
     mProfile = std::make_unique<PlayerProfile>(mContext.get(), profiles);
+    vx::SoundTags::instance()->setProfile(mProfile.get());
     mMode = mProfile->getMode();
     mPurse->crystals = mProfile->getGems();
     mSpells = loadSpellsSheet(mUnitDb.get());
@@ -165,6 +168,9 @@ TDMap::~TDMap() {
     mSpecials.clear();
     mSpotAnimation.reset();
     TDResources::instance()->clear();
+    if (vx::SoundTags::Exists() && vx::SoundTags::instance()->getProfile() == mProfile.get()) {
+        vx::SoundTags::instance()->setProfile(nullptr);
+    }
     mProfile.reset();
 }
 
@@ -212,6 +218,7 @@ void TDMap::restartLevel() {
     mSpeed = 1.0f;
     mScreenState = kPlaying;
     updateSpeedButtons();
+    vx::playMusic(levelMusicPath(mEpisode));
     TDTutorial::instance()->resetForLevel();
     mHud->updateWavesText();
     mHud->updateCrystalsText();
