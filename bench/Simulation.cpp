@@ -37,7 +37,7 @@ constexpr double kFrameBudgetSeconds = 0.0167;
 // that keep aiming but do not reload, and shots that crawl toward targets in their tower's range.
 constexpr const char* kRecords = R"(<data>
   <units><unit id="1" health="1000000000" speed="1" strength="1" cost="1" fps="12"/></units>
-  <towers><unit id="100" strength="1" cooldown="100000" r="400" speed="0.001" ammoid="200" aimed="1" fps="12"/></towers>
+  <towers><unit id="100" strength="1" cooldown="100000" r="400" cost="0" speed="0.001" ammoid="200" aimed="1" fps="12"/></towers>
   <ammo><unit id="200" r="40"/></ammo>
 </data>)";
 

@@ -5,6 +5,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/TextHelpers.h"
 #include "Core/File/ReadTextFile.h"
+#include "td/TDSheetRules.h"
 #include "td/TDXml.h"
 
 #include <tinyxml2.h>
@@ -26,8 +27,15 @@ tinyxml2::XMLElement* findParentRow(tinyxml2::XMLElement* parent, int parentId) 
 }  // namespace
 
 void forEachSheetLine(std::string_view text, const std::function<void(const std::string& line)>& fn) {
+    forEachNumberedSheetLine(text, [&fn](const std::string& line, int) { fn(line); });
+}
+
+void forEachNumberedSheetLine(std::string_view text,
+                              const std::function<void(const std::string& line, int number)>& fn) {
     size_t start = 0;
+    int number = 0;
     while (start <= text.size()) {
+        ++number;
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
@@ -39,7 +47,7 @@ void forEachSheetLine(std::string_view text, const std::function<void(const std:
             trimSpaces(line);
         }
         if (!line.empty()) {
-            fn(line);
+            fn(line, number);
         }
         start = end + 1;
     }
@@ -58,7 +66,7 @@ std::vector<std::string> splitSheetFields(const std::string& line) {
 void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
     std::vector<std::string> header;
     bool haveHeader = false;
-    forEachSheetLine(text, [&](const std::string& line) {
+    forEachNumberedSheetLine(text, [&](const std::string& line, int number) {
         if (!haveHeader) {
             header = splitSheetFields(line);
             haveHeader = true;
@@ -68,6 +76,7 @@ void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
         std::replace(row.begin(), row.end(), ',', '.');
         const std::vector<std::string> fields = splitSheetFields(row);
         tinyxml2::XMLElement* unit = parent->GetDocument()->NewElement("unit");
+        markSheetRow(*unit, number);
         for (size_t i = 0; i < fields.size() && i < header.size(); ++i) {
             if (!header[i].empty()) {
                 unit->SetAttribute(header[i].c_str(), fields[i].c_str());
@@ -85,6 +94,7 @@ void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
 }
 
 void csvSheetToXml(const std::string& path, tinyxml2::XMLElement* parent) {
+    markSheetFile(*parent, path.c_str());
     csvTextToXml(file::ReadTextFile(base::ToWideString(path, base::ENCODING_UTF8)), parent);
 }
 

@@ -1,6 +1,7 @@
 #include "td/TDUnitDB.h"
 
 #include "Core/Base/Log.h"
+#include "td/TDSheetRules.h"
 #include "td/TDXml.h"
 
 #include <set>
@@ -27,10 +28,30 @@ TDUnitDB::TDUnitDB(const tinyxml2::XMLElement* data, TDGroupLookup groups) : mGr
     loadAll(data);
 }
 
-void TDUnitDB::appendSheet(const tinyxml2::XMLElement* sheet) {
-    forEachChild(sheet, [this](const tinyxml2::XMLElement* row) {
+void TDUnitDB::appendSheet(const tinyxml2::XMLElement* sheet, TDSheetKind kind) {
+    if (sheet == nullptr) {
+        return;
+    }
+    const char* label = sheetLabel(*sheet);
+    forEachChild(sheet, [&](const tinyxml2::XMLElement* row) {
         auto record = std::make_unique<TDUnitProto>();
         record->loadFromXML(row, true, mGroups);
+        if (!checkSheetRecord(*row, *record, kind, label)) {
+            if (!record->tiers.empty()) {
+                QV_LOG(u"data sheet %s: the tiers of record %d are refused with it\n", label, record->id);
+            }
+            return;
+        }
+        // The tiers were read from the row's children, in order.
+        std::vector<std::unique_ptr<TDUnitProto>> tiers;
+        const tinyxml2::XMLElement* tierRow = row->FirstChildElement();
+        for (auto& tier : record->tiers) {
+            if (checkSheetRecord(*tierRow, *tier, kind, label)) {
+                tiers.push_back(std::move(tier));
+            }
+            tierRow = tierRow->NextSiblingElement();
+        }
+        record->tiers = std::move(tiers);
         mRecords.push_back(std::move(record));
     });
 }
@@ -39,11 +60,11 @@ void TDUnitDB::loadAll(const tinyxml2::XMLElement* data) {
     if (data == nullptr) {
         return;
     }
-    appendSheet(data->FirstChildElement("units"));
+    appendSheet(data->FirstChildElement("units"), TDSheetKind::kUnits);
     mTowersBegin = mRecords.size();
-    appendSheet(data->FirstChildElement("towers"));
+    appendSheet(data->FirstChildElement("towers"), TDSheetKind::kTowers);
     mTowersEnd = mRecords.size();
-    appendSheet(data->FirstChildElement("ammo"));
+    appendSheet(data->FirstChildElement("ammo"), TDSheetKind::kAmmo);
     validate();
 }
 
@@ -73,8 +94,8 @@ void TDUnitDB::validate() {
             QV_LOG(u"data sheets: tower %d names ammunition %d that no record has\n", record.id, record.ammoid);
         }
         if (record.summon && find(record.ammoid) == nullptr) {
-            QV_LOG(u"data sheets: unit %d summons with record %d that does not exist; it will not summon\n",
-                   record.id, record.ammoid);
+            QV_LOG(u"data sheets: unit %d summons with record %d that does not exist; it will not summon\n", record.id,
+                   record.ammoid);
             record.summon = false;
         }
     };
@@ -99,7 +120,8 @@ const TDUnitProto* TDUnitDB::findTower(int id) const {
     return findIn(towers(), id);
 }
 
-std::unique_ptr<TDUnitProto> TDUnitDB::makeUpgradedProto(int id, const TDUpgrades& upgrades, const TDBoughtSteps& bought,
+std::unique_ptr<TDUnitProto> TDUnitDB::makeUpgradedProto(int id, const TDUpgrades& upgrades,
+                                                         const TDBoughtSteps& bought,
                                                          const TDUnlockTest& unlockedInLevel) const {
     const TDUnitProto* record = find(id);
     if (record == nullptr) {

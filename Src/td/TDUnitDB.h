@@ -1,5 +1,6 @@
 #pragma once
 
+#include "td/TDSheetRules.h"
 #include "td/TDUnitProto.h"
 #include "td/TDUpgrades.h"
 
@@ -18,8 +19,8 @@ public:
     // Builds the registry from a "data" element with loadAll.
     explicit TDUnitDB(const tinyxml2::XMLElement* data, TDGroupLookup groups = {});
 
-    // Appends the records of the "units", "towers" and "ammo" children, then reports in the log every
-    // reference that names no record. Call clear() first to refill.
+    // Appends the records of the "units", "towers" and "ammo" children that pass their sheet's checks,
+    // then reports in the log every reference that names no record. Call clear() first to refill.
     void loadAll(const tinyxml2::XMLElement* data);
     void clear();
 
@@ -37,7 +38,7 @@ public:
                                                    const TDUnlockTest& unlockedInLevel) const;
 
 private:
-    void appendSheet(const tinyxml2::XMLElement* sheet);
+    void appendSheet(const tinyxml2::XMLElement* sheet, TDSheetKind kind);
     void validate();
 
     TDGroupLookup mGroups;

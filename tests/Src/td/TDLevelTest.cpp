@@ -59,8 +59,9 @@ struct Registry {
         tinyxml2::XMLElement* towers = doc.NewElement("towers");
         data->InsertEndChild(units);
         data->InsertEndChild(towers);
-        csvTextToXml("id\n1\n2\n", units);
-        csvTextToXml("parent;id\n;10000\n10000;10001\n", towers);
+        csvTextToXml("id;health;speed\n1;10;10\n2;10;10\n", units);
+        csvTextToXml("parent;id;strength;cooldown;r;cost;speed\n;10000;1;1;100;10;-1\n10000;10001;1;1;100;10;-1\n",
+                     towers);
         db = std::make_unique<TDUnitDB>(data);
     }
     tinyxml2::XMLDocument doc;
