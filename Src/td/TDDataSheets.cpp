@@ -11,17 +11,19 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
-// The top-level element a tier row belongs to: the first direct child whose "id" equals the row's parent.
-tinyxml2::XMLElement* findParentRow(tinyxml2::XMLElement* parent, int parentId) {
+// The top-level rows a tier row may belong to, by id: the first row with an id wins.
+using ParentRows = std::unordered_map<int, tinyxml2::XMLElement*>;
+
+ParentRows indexParentRows(tinyxml2::XMLElement* parent) {
+    ParentRows rows;
     for (tinyxml2::XMLElement* e = parent->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
-        if (readInt(e, "id") == parentId) {
-            return e;
-        }
+        rows.try_emplace(readInt(e, "id"), e);
     }
-    return nullptr;
+    return rows;
 }
 
 }  // namespace
@@ -66,6 +68,7 @@ std::vector<std::string> splitSheetFields(const std::string& line) {
 void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
     std::vector<std::string> header;
     bool haveHeader = false;
+    ParentRows parentRows = indexParentRows(parent);
     forEachNumberedSheetLine(text, [&](const std::string& line, int number) {
         if (!haveHeader) {
             header = splitSheetFields(line);
@@ -83,11 +86,18 @@ void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
             }
         }
         const int parentId = readInt(unit, "parent", -1);
-        tinyxml2::XMLElement* owner = parentId == -1 ? parent : findParentRow(parent, parentId);
-        if (owner == nullptr) {
-            QV_LOG(u"data sheet: row %d names parent %d that no earlier row has; it stays a record of its own\n",
-                   readInt(unit, "id"), parentId);
-            owner = parent;
+        tinyxml2::XMLElement* owner = parent;
+        if (parentId != -1) {
+            const auto found = parentRows.find(parentId);
+            if (found != parentRows.end()) {
+                owner = found->second;
+            } else {
+                QV_LOG(u"data sheet: row %d names parent %d that no earlier row has; it stays a record of its own\n",
+                       readInt(unit, "id"), parentId);
+            }
+        }
+        if (owner == parent) {
+            parentRows.try_emplace(readInt(unit, "id"), unit);
         }
         owner->InsertEndChild(unit);
     });

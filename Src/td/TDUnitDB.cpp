@@ -4,26 +4,6 @@
 #include "td/TDSheetRules.h"
 #include "td/TDXml.h"
 
-#include <set>
-
-namespace {
-
-const TDUnitProto* findIn(std::span<const std::unique_ptr<TDUnitProto>> records, int id) {
-    for (const auto& record : records) {
-        if (record->id == id) {
-            return record.get();
-        }
-        for (const auto& tier : record->tiers) {
-            if (tier->id == id) {
-                return tier.get();
-            }
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 TDUnitDB::TDUnitDB(const tinyxml2::XMLElement* data, TDGroupLookup groups) : mGroups(std::move(groups)) {
     loadAll(data);
 }
@@ -65,30 +45,43 @@ void TDUnitDB::loadAll(const tinyxml2::XMLElement* data) {
     appendSheet(data->FirstChildElement("towers"), TDSheetKind::kTowers);
     mTowersEnd = mRecords.size();
     appendSheet(data->FirstChildElement("ammo"), TDSheetKind::kAmmo);
-    validate();
+    indexRecords();
+    checkReferences();
 }
 
 void TDUnitDB::clear() {
+    mById.clear();
+    mTowerById.clear();
     mRecords.clear();
     mTowersBegin = 0;
     mTowersEnd = 0;
 }
 
-// The sheets are hand-edited: a repeated id or a dangling reference is reported, not fatal. A summoner
-// whose summon record is missing loses the ability, so no portal ever asks for a record that is not there.
-void TDUnitDB::validate() {
-    std::set<int> seen;
-    auto checkId = [&](const TDUnitProto& record) {
-        if (!seen.insert(record.id).second) {
-            QV_LOG(u"data sheets: id %d is used twice; the first record wins\n", record.id);
-        }
-    };
-    for (const auto& record : mRecords) {
-        checkId(*record);
-        for (const auto& tier : record->tiers) {
-            checkId(*tier);
+// The first record or tier with each id, in the order find walks them: every lookup is one probe.
+void TDUnitDB::indexRecords() {
+    mById.clear();
+    mTowerById.clear();
+    mById.reserve(mRecords.size());
+    for (size_t i = 0; i < mRecords.size(); ++i) {
+        const bool isTower = i >= mTowersBegin && i < mTowersEnd;
+        const auto add = [&](const TDUnitProto& record) {
+            if (!mById.try_emplace(record.id, &record).second) {
+                QV_LOG(u"data sheets: id %d is used twice; the first record wins\n", record.id);
+            }
+            if (isTower) {
+                mTowerById.try_emplace(record.id, &record);
+            }
+        };
+        add(*mRecords[i]);
+        for (const auto& tier : mRecords[i]->tiers) {
+            add(*tier);
         }
     }
+}
+
+// The sheets are hand-edited: a dangling reference is reported, not fatal. A summoner whose summon
+// record is missing loses the ability, so no portal ever asks for a record that is not there.
+void TDUnitDB::checkReferences() {
     auto checkRefs = [&](TDUnitProto& record, bool isTower) {
         if (isTower && record.ammoid != 0 && find(record.ammoid) == nullptr) {
             QV_LOG(u"data sheets: tower %d names ammunition %d that no record has\n", record.id, record.ammoid);
@@ -109,7 +102,8 @@ void TDUnitDB::validate() {
 }
 
 const TDUnitProto* TDUnitDB::find(int id) const {
-    return findIn(mRecords, id);
+    const auto found = mById.find(id);
+    return found != mById.end() ? found->second : nullptr;
 }
 
 std::span<const std::unique_ptr<TDUnitProto>> TDUnitDB::towers() const {
@@ -117,7 +111,8 @@ std::span<const std::unique_ptr<TDUnitProto>> TDUnitDB::towers() const {
 }
 
 const TDUnitProto* TDUnitDB::findTower(int id) const {
-    return findIn(towers(), id);
+    const auto found = mTowerById.find(id);
+    return found != mTowerById.end() ? found->second : nullptr;
 }
 
 std::unique_ptr<TDUnitProto> TDUnitDB::makeUpgradedProto(int id, const TDUpgrades& upgrades,

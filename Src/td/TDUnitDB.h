@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace tinyxml2 {
@@ -39,10 +40,14 @@ public:
 
 private:
     void appendSheet(const tinyxml2::XMLElement* sheet, TDSheetKind kind);
-    void validate();
+    void indexRecords();
+    void checkReferences();
 
     TDGroupLookup mGroups;
     std::vector<std::unique_ptr<TDUnitProto>> mRecords;
     size_t mTowersBegin = 0;
     size_t mTowersEnd = 0;
+    // The first record or tier with each id, over all sheets and over the towers sheet alone.
+    std::unordered_map<int, const TDUnitProto*> mById;
+    std::unordered_map<int, const TDUnitProto*> mTowerById;
 };
