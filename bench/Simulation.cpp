@@ -1,12 +1,15 @@
 // One simulation step of a crowded level: enemies walking a long road, 100 towers that all see them, and
-// 1,000 shots in flight. Reports the step's share of a 16.7 ms frame and how the step grows from 100 to
-// 1,000 enemies (the same run's 100-enemy step is the baseline).
+// 1,000 shots in flight. Reports the step's share of a 16.7 ms frame, how the step grows from 100 to
+// 1,000 enemies (the same run's 100-enemy step is the baseline) and the allocations of a warm step
+// (operator new and the C allocator; target: none).
 #include "Core/Base/Encoding.h"
 #include "Core/File/Profiles.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Math/Random.h"
+#include "CountedAllocations.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
+#include "td/PlayerProfile.h"
 #include "td/TDBullet.h"
 #include "td/TDEnemy.h"
 #include "td/TDMap.h"
@@ -41,6 +44,13 @@ constexpr const char* kRecords = R"(<data>
   <ammo><unit id="200" r="40"/></ammo>
 </data>)";
 
+// The player has bought a step of an upgrade of the towers, which the level offers: every tower update
+// adds it to the tower's bonus.
+constexpr const char* kUpgrades = R"(<upgrades><upgrade id="1" section="0"><targets><target id="100"/></targets>
+  <steps><step><attributes><a name="strength" value="10"/><a name="radius" value="5"/></attributes></step></steps>
+  </upgrade></upgrades>)";
+constexpr const char* kUnlocks = "0;0;100\n";
+
 // A long road from left to right through a middle point, spots in a grid around it, and one wave that
 // sends every enemy at once.
 std::string levelDocument(int enemies) {
@@ -69,10 +79,13 @@ public:
     explicit CrowdedLevel(int enemies) {
         std::filesystem::create_directories(mRoot.Path() / "td/levels_normal");
         std::ofstream(mRoot.Path() / "td/levels_normal/level_01_01.xml") << levelDocument(enemies);
+        std::ofstream(mRoot.Path() / "td/upgrades.xml") << kUpgrades;
+        std::ofstream(mRoot.Path() / "td/unlocks.csv") << kUnlocks;
         mFolder.SetRootPath(base::ToWideString(mRoot.Path().string() + "/"));
         mProfiles.Load();
         math::SetRandomCounter(0);
         mMap = std::make_unique<TDMap>(&mProfiles);
+        mMap->mProfile->setUpgradeLevel(1, 0);
 
         tinyxml2::XMLDocument doc;
         doc.Parse(kRecords);
@@ -122,12 +135,19 @@ void BM_SimulationStep(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     CrowdedLevel level(enemies);
     TDMap& map = level.map();
+    // Warm: every scratch list has grown to the crowd.
+    for (int i = 0; i < 10; ++i) {
+        map.update(static_cast<float>(kFrameSeconds));
+    }
+    const long long allocations = bench::AllocationCount();
     for (auto _ : state) {
         map.update(static_cast<float>(kFrameSeconds));
     }
+    const long long allocated = bench::AllocationCount() - allocations;
     state.counters["enemies"] = static_cast<double>(map.mWaves->enemies.size());
     state.counters["towers"] = static_cast<double>(map.mTowers.size());
     state.counters["bullets"] = static_cast<double>(map.mBullets->size());
+    state.counters["allocs/step"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SimulationStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -137,8 +157,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            mSeconds[static_cast<int>(run.counters.at("enemies"))] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred) {
+                continue;
+            }
+            const int enemies = static_cast<int>(run.counters.at("enemies"));
+            mSeconds[enemies] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            mAllocations[enemies] = run.counters.at("allocs/step");
         }
     }
     void Finalize() override {
@@ -150,10 +174,19 @@ public:
         if (mSeconds.count(100) != 0 && mSeconds.count(1000) != 0) {
             std::printf("growth from 100 to 1000 enemies: %.2f times the time\n", mSeconds[1000] / mSeconds[100]);
         }
+        for (const auto& [enemies, allocations] : mAllocations) {
+            if (bench::kCountsAllocations) {
+                std::printf("warm step at %d enemies: %.3f allocations per step\n", enemies, allocations);
+            }
+        }
+        if (!bench::kCountsAllocations) {
+            std::printf("allocations are not counted under the address sanitizer\n");
+        }
     }
 
 private:
     std::map<int, double> mSeconds;
+    std::map<int, double> mAllocations;
 };
 
 }  // namespace

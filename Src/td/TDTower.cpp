@@ -194,12 +194,13 @@ TDEnemy* TDTower::chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy*
     if (current != nullptr) {
         return current;
     }
-    const auto nearestOf = [this](const std::vector<TDEnemy*>& list) {
+    // The nearest of the candidates that pass the filter; the first in list order on a tie.
+    const auto nearestOf = [&](auto&& passes) {
         TDEnemy* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        for (TDEnemy* enemy : list) {
+        for (TDEnemy* enemy : candidates) {
             const float d = squaredDistance(x, y, enemy->x, enemy->y);
-            if (best == nullptr || d < bestDistance) {
+            if (passes(*enemy) && (best == nullptr || d < bestDistance)) {
                 best = enemy;
                 bestDistance = d;
             }
@@ -207,31 +208,20 @@ TDEnemy* TDTower::chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy*
         return best;
     };
     if (!inRange) {
-        return nearestOf(candidates);
+        return nearestOf([](const TDEnemy&) { return true; });
     }
-    std::vector<TDEnemy*> pool;
-    for (TDEnemy* enemy : candidates) {
-        if (enemy->getProto().air) {
-            pool.push_back(enemy);
+    // Flying candidates compete alone when there are any; of the pool, the weakest (exactly), then the
+    // nearest of those. Every tower does this every frame: no lists are built.
+    const bool anyFlies =
+        std::any_of(candidates.begin(), candidates.end(), [](const TDEnemy* enemy) { return enemy->getProto().air; });
+    const auto inPool = [anyFlies](const TDEnemy& enemy) { return !anyFlies || enemy.getProto().air; };
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const TDEnemy* enemy : candidates) {
+        if (inPool(*enemy)) {
+            lowest = std::min(lowest, enemy->health);
         }
     }
-    if (pool.empty()) {
-        pool = candidates;
-    }
-    if (pool.empty()) {
-        return nullptr;
-    }
-    float lowest = pool.front()->health;
-    for (TDEnemy* enemy : pool) {
-        lowest = std::min(lowest, enemy->health);
-    }
-    std::vector<TDEnemy*> weakest;
-    for (TDEnemy* enemy : pool) {
-        if (enemy->health == lowest) {
-            weakest.push_back(enemy);
-        }
-    }
-    return nearestOf(weakest);
+    return nearestOf([&](const TDEnemy& enemy) { return inPool(enemy) && enemy.health == lowest; });
 }
 
 void TDTower::update(float dt) {

@@ -36,6 +36,9 @@ public:
         std::string waves = R"(<wave timeout="0" spawn="1"><u id="1" upgrade="1" x="0" y="-65"/></wave>)";
         std::string wavesTimeout = "0";
         std::string spots;
+        // The permanent upgrades and what each level offers; none by default.
+        std::string upgrades;
+        std::string unlocks;
         int mode = 1;
     };
 
@@ -45,6 +48,8 @@ public:
         mRoot.Write("td/towers_sheet.csv", data.towers);
         mRoot.Write("td/ammo_sheet.csv", data.ammo);
         mRoot.Write("td/setup_sheet.csv", "0;4;4;0;1\n");
+        mRoot.Write("td/upgrades.xml", data.upgrades);
+        mRoot.Write("td/unlocks.csv", data.unlocks);
         const std::string folder = data.mode == 3 ? "td/levels_hardcore/" : "td/levels_normal/";
         mRoot.Write(folder + "level_01_01.xml", level(data));
         mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
