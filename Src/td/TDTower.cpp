@@ -150,24 +150,32 @@ float TDTower::range() const {
 }
 
 void TDTower::collectInRange(std::vector<TDEnemy*>& out, float extra) const {
-    scanEnemies(&out, extra);
+    scanEnemies(nullptr, &out, extra);
 }
 
 bool TDTower::canTarget(const TDEnemy& enemy, bool hitsAir) const {
     return enemy.invisibleTime <= 0.0f && !enemy.isDying() && (hitsAir || !enemy.baseProto().air);
 }
 
-// One pass over the enemies: the candidates closer than range + extra, and what the moving blockers and
-// weakeners around do to the tower (a boosted tower minds neither).
-TDTowerHindrance TDTower::scanEnemies(std::vector<TDEnemy*>* candidates, float extra) const {
+// One pass over the enemies: the candidates closer than the range and than range + extra (when asked
+// for), and what the moving blockers and weakeners around do to the tower (a boosted tower minds neither).
+TDTowerHindrance TDTower::scanEnemies(std::vector<TDEnemy*>* inRange, std::vector<TDEnemy*>* nearby,
+                                      float extra) const {
     TDTowerHindrance hindrance;
-    const float reach = range() + extra;
-    const float reachSquared = reach > 0.0f ? reach * reach : 0.0f;
+    const auto squared = [](float reach) { return reach > 0.0f ? reach * reach : 0.0f; };
+    const float rangeSquared = squared(range());
+    const float reachSquared = squared(range() + extra);
     const bool hitsAir = currentRecord().air;
     for (const auto& enemy : mMap.mWaves->enemies) {
         const float d2 = squaredDistance(x, y, enemy->x, enemy->y);
-        if (candidates != nullptr && d2 < reachSquared && canTarget(*enemy, hitsAir)) {
-            candidates->push_back(enemy.get());
+        if ((inRange != nullptr || nearby != nullptr) && (d2 < rangeSquared || d2 < reachSquared) &&
+            canTarget(*enemy, hitsAir)) {
+            if (inRange != nullptr && d2 < rangeSquared) {
+                inRange->push_back(enemy.get());
+            }
+            if (nearby != nullptr && d2 < reachSquared) {
+                nearby->push_back(enemy.get());
+            }
         }
         if (boosted) {
             continue;
@@ -232,9 +240,10 @@ void TDTower::update(float dt) {
             fadeSpeed = 0.0f;
         }
     }
-    std::vector<TDEnemy*>& inRange = mCandidates;
+    std::vector<TDEnemy*>& inRange = mInRange;
     inRange.clear();
-    const TDTowerHindrance hindrance = scanEnemies(&inRange, 0.0f);
+    mNearby.clear();
+    const TDTowerHindrance hindrance = scanEnemies(&inRange, &mNearby, kPreAimDistance);
     // A blocked tower does nothing else this frame.
     disabledShown = hindrance.blocked;
     if (hindrance.blocked) {
@@ -280,10 +289,8 @@ void TDTower::updateTargeting(const std::vector<TDEnemy*>& inRange) {
         }
         return;
     }
-    std::vector<TDEnemy*> candidates;
-    collectInRange(candidates, kPreAimDistance);
-    if (!candidates.empty()) {
-        target = chooseTarget(candidates, target, false);
+    if (!mNearby.empty()) {
+        target = chooseTarget(mNearby, target, false);
         state = kAiming;
         return;
     }
