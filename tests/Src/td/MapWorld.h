@@ -88,11 +88,11 @@ public:
         }
         return enemy(0);
     }
-    // A unit of that record on the first link of the road at x, as a wave spawns it (off the road for
-    // another y, until it walks).
-    TDEnemy& spawn(int unitId, float x = 100.0f, float y = 300.0f, TDWaveProto* wave = nullptr) {
+    // A unit of that record (its tier upgrade - 1) on the first link of the road at x, as a wave spawns
+    // it (off the road for another y, until it walks).
+    TDEnemy& spawn(int unitId, float x = 100.0f, float y = 300.0f, TDWaveProto* wave = nullptr, int upgrade = 1) {
         TDWaveProto* owner = wave != nullptr ? wave : map->mWaves->waves.front().get();
-        TDWaveEntry& entry = owner->appendEntry(unitId, 1, -65.0f, 7);
+        TDWaveEntry& entry = owner->appendEntry(unitId, upgrade, -65.0f, 7);
         TDEnemy* placed = map->spawnUnit(entry, *map->findPoint(1));
         placed->x = x;
         placed->y = y;
