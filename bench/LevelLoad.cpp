@@ -1,6 +1,9 @@
 // Loading and routing levels: every sample level (target under 20 ms each) and a generated level of 2,000
 // points and 3,000 links (target under 500 ms). The baseline is parsing the same document alone, so the
 // ratio shows what reading the records and routing add.
+// Reading the data sheets, as every level start does: generated tower sheets of 1,000, 10,000 and
+// 100,000 rows, four of five of them tiers of the row before; the time per row at 10,000 and 100,000
+// rows against 1,000 shows whether loading stays linear (target: ratios near 1).
 
 #include "Core/Base/Encoding.h"
 #include "Core/Base/SingletoneBase.h"
@@ -15,7 +18,10 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,7 +113,72 @@ void parseOnly(benchmark::State& state, const std::string& xml) {
     }
 }
 
+// Tower families of one base row and four tier rows, each with the columns a tower needs.
+std::string generatedTowerSheet(int rows) {
+    std::string text = "parent;id;levelid;strength;cooldown;r;speed;cost;ammoid;fps;psd\n";
+    int base = 0;
+    for (int row = 0; row < rows; ++row) {
+        const int id = 100000 + row;
+        const int tier = row % 5;
+        if (tier == 0) {
+            base = id;
+        }
+        text += (tier == 0 ? std::string() : std::to_string(base)) + ";" + std::to_string(id) + ";" +
+                std::to_string(tier) + ";10;0,8;260;420;70;2101;12;dart_" + std::to_string(tier + 1) + "\n";
+    }
+    return text;
+}
+
+void loadSheet(benchmark::State& state) {
+    const std::string text = generatedTowerSheet(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tinyxml2::XMLDocument doc;
+        tinyxml2::XMLElement* data = doc.NewElement("data");
+        doc.InsertEndChild(data);
+        tinyxml2::XMLElement* towers = doc.NewElement("towers");
+        data->InsertEndChild(towers);
+        csvTextToXml(text, towers);
+        const TDUnitDB db(data);
+        benchmark::DoNotOptimize(db.find(100000 + static_cast<int>(state.range(0)) - 1));
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+
+// The console report plus the sheets' growth: time per row against the smallest sheet.
+class SheetGrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto rows = run.counters.find("rows");
+            if (rows != run.counters.end()) {
+                mSecondsPerRow[static_cast<int>(rows->second)] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / rows->second;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (mSecondsPerRow.empty()) {
+            return;
+        }
+        const auto& [smallest, baseline] = *mSecondsPerRow.begin();
+        for (const auto& [rows, seconds] : mSecondsPerRow) {
+            std::printf("tower sheet of %d rows: %.2f us per row, %.2f times the time per row at %d rows\n", rows,
+                        seconds * 1e6, seconds / baseline, smallest);
+        }
+    }
+
+private:
+    std::map<int, double> mSecondsPerRow;
+};
+
 void registerAll() {
+    benchmark::RegisterBenchmark("SheetLoad/towers", loadSheet)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond);
     for (const auto& [episode, info] : sample().episodes) {
         for (int mode : {1, 3}) {
             const int count = mode == 3 ? info.hardcoreLevelCount : info.levelCount;
@@ -136,7 +207,8 @@ void registerAll() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     registerAll();
-    benchmark::RunSpecifiedBenchmarks();
+    SheetGrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     base::SingletoneBase::DestroyAll();
     return 0;

@@ -422,6 +422,7 @@ int PlayerProfile::getUpgradeLevel(int id) {
 
 void PlayerProfile::setUpgradeLevel(int id, int level) {
     mUpgradeCache[id] = level;
+    ++mUpgradesRevision;
     XMLElement* list = upgradeList();
     XMLElement* upgrade = findByInt(list, "upgrade", "id", id);
     if (upgrade == nullptr) {
@@ -453,6 +454,7 @@ void PlayerProfile::takeCurrentProfile() {
     bindCurrent();
     save();
     mUpgradeCache.clear();
+    ++mUpgradesRevision;
     mModeCache.reset();
     mMap->onProfileSelected();
     reloadNames();

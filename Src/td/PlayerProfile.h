@@ -80,6 +80,9 @@ public:
     // the upgrade's steps reads as its last step (logged).
     int getUpgradeLevel(int id);
     void setUpgradeLevel(int id, int level);
+    // Changes whenever a bought step may have changed (a purchase, another profile): caches of the bought
+    // steps compare it.
+    int upgradesRevision() const { return mUpgradesRevision; }
 
     void save();
 
@@ -120,6 +123,7 @@ private:
     file::Profiles* mProfiles;
     tinyxml2::XMLElement* mElement = nullptr;
     std::map<int, int> mUpgradeCache;
+    int mUpgradesRevision = 0;
     std::optional<int> mModeCache;
     std::vector<base::WString> mNames;
     base::WString mCurrentName;

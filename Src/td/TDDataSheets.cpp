@@ -5,29 +5,39 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/TextHelpers.h"
 #include "Core/File/ReadTextFile.h"
+#include "td/TDSheetRules.h"
 #include "td/TDXml.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
-// The top-level element a tier row belongs to: the first direct child whose "id" equals the row's parent.
-tinyxml2::XMLElement* findParentRow(tinyxml2::XMLElement* parent, int parentId) {
+// The top-level rows a tier row may belong to, by id: the first row with an id wins.
+using ParentRows = std::unordered_map<int, tinyxml2::XMLElement*>;
+
+ParentRows indexParentRows(tinyxml2::XMLElement* parent) {
+    ParentRows rows;
     for (tinyxml2::XMLElement* e = parent->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
-        if (readInt(e, "id") == parentId) {
-            return e;
-        }
+        rows.try_emplace(readInt(e, "id"), e);
     }
-    return nullptr;
+    return rows;
 }
 
 }  // namespace
 
 void forEachSheetLine(std::string_view text, const std::function<void(const std::string& line)>& fn) {
+    forEachNumberedSheetLine(text, [&fn](const std::string& line, int) { fn(line); });
+}
+
+void forEachNumberedSheetLine(std::string_view text,
+                              const std::function<void(const std::string& line, int number)>& fn) {
     size_t start = 0;
+    int number = 0;
     while (start <= text.size()) {
+        ++number;
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
@@ -39,7 +49,7 @@ void forEachSheetLine(std::string_view text, const std::function<void(const std:
             trimSpaces(line);
         }
         if (!line.empty()) {
-            fn(line);
+            fn(line, number);
         }
         start = end + 1;
     }
@@ -58,7 +68,8 @@ std::vector<std::string> splitSheetFields(const std::string& line) {
 void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
     std::vector<std::string> header;
     bool haveHeader = false;
-    forEachSheetLine(text, [&](const std::string& line) {
+    ParentRows parentRows = indexParentRows(parent);
+    forEachNumberedSheetLine(text, [&](const std::string& line, int number) {
         if (!haveHeader) {
             header = splitSheetFields(line);
             haveHeader = true;
@@ -68,23 +79,32 @@ void csvTextToXml(std::string_view text, tinyxml2::XMLElement* parent) {
         std::replace(row.begin(), row.end(), ',', '.');
         const std::vector<std::string> fields = splitSheetFields(row);
         tinyxml2::XMLElement* unit = parent->GetDocument()->NewElement("unit");
+        markSheetRow(*unit, number);
         for (size_t i = 0; i < fields.size() && i < header.size(); ++i) {
             if (!header[i].empty()) {
                 unit->SetAttribute(header[i].c_str(), fields[i].c_str());
             }
         }
         const int parentId = readInt(unit, "parent", -1);
-        tinyxml2::XMLElement* owner = parentId == -1 ? parent : findParentRow(parent, parentId);
-        if (owner == nullptr) {
-            QV_LOG(u"data sheet: row %d names parent %d that no earlier row has; it stays a record of its own\n",
-                   readInt(unit, "id"), parentId);
-            owner = parent;
+        tinyxml2::XMLElement* owner = parent;
+        if (parentId != -1) {
+            const auto found = parentRows.find(parentId);
+            if (found != parentRows.end()) {
+                owner = found->second;
+            } else {
+                QV_LOG(u"data sheet: row %d names parent %d that no earlier row has; it stays a record of its own\n",
+                       readInt(unit, "id"), parentId);
+            }
+        }
+        if (owner == parent) {
+            parentRows.try_emplace(readInt(unit, "id"), unit);
         }
         owner->InsertEndChild(unit);
     });
 }
 
 void csvSheetToXml(const std::string& path, tinyxml2::XMLElement* parent) {
+    markSheetFile(*parent, path.c_str());
     csvTextToXml(file::ReadTextFile(base::ToWideString(path, base::ENCODING_UTF8)), parent);
 }
 

@@ -10,11 +10,14 @@
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 // The lines of a sheet: the text is split at '\n', each line loses a trailing '\r' and its outer spaces and
 // tabs, and lines left empty are skipped (a blank line of a CRLF file is no record).
 void forEachSheetLine(std::string_view text, const std::function<void(const std::string& line)>& fn);
+// The same with each line's number in the text, from 1 (skipped lines counted).
+void forEachNumberedSheetLine(std::string_view text,
+                              const std::function<void(const std::string& line, int number)>& fn);
 // The ';'-separated fields of a line, each trimmed, empty ones kept.
 std::vector<std::string> splitSheetFields(const std::string& line);
 

@@ -11,10 +11,25 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
 namespace {
+
+// More than an hour before a wave starts is a typing error in the level, not a pause.
+constexpr int kLongestTimeout = 3600;
+
+// A "timeout" attribute that is absent, not a number (it reads 0), or a finite number of seconds up
+// to an hour either way.
+bool isPlayableTimeout(const tinyxml2::XMLElement* e) {
+    const char* text = e != nullptr ? e->Attribute("timeout") : nullptr;
+    double seconds = 0.0;
+    if (text == nullptr || !tinyxml2::XMLUtil::ToDouble(text, &seconds)) {
+        return true;
+    }
+    return std::isfinite(seconds) && std::fabs(seconds) <= kLongestTimeout;
+}
 
 float pointDistance(const TDPoint& a, const TDPoint& b) {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -148,7 +163,10 @@ QVResultEnum TDLevel::loadFromText(const std::string& xml, const TDUnitDB* db) {
     loadPoints(map->FirstChildElement("points"));
     loadLinks(map->FirstChildElement("links"));
     loadSpots(map->FirstChildElement("spots"));
-    loadWaves(map->FirstChildElement("waves"));
+    if (loadWaves(map->FirstChildElement("waves")) != QV_OK) {
+        clear();
+        return QV_FAIL;
+    }
     const char* li = map->FirstChildElement("li")->GetText();
     mPicturePath = cutLevelPicturePath(li != nullptr ? li : "");
     if (validate(db) != QV_OK) {
@@ -201,19 +219,67 @@ void TDLevel::loadSpots(const tinyxml2::XMLElement* spots) {
                   [this](const tinyxml2::XMLElement* e) { mSpots.push_back(std::make_unique<TDBuildSpot>(e)); });
 }
 
-void TDLevel::loadWaves(const tinyxml2::XMLElement* waves) {
+QVResultEnum TDLevel::loadWaves(const tinyxml2::XMLElement* waves) {
     mWaves.clear();
+    if (!isPlayableTimeout(waves)) {
+        QV_LOG(u"level: the waves' timeout \"%s\" is not a number of seconds up to an hour\n",
+               waves->Attribute("timeout"));
+        return QV_FAIL;
+    }
     mWavesTimeout = readFloat(waves, "timeout");
     const int offset = truncToInt(std::floor(mWavesTimeout));
+    QVResultEnum result = QV_OK;
     forEachListed(waves, "wave", [&](const tinyxml2::XMLElement* e) {
+        if (!isPlayableTimeout(e)) {
+            QV_LOG(u"level: wave %d has the timeout \"%s\", not a number of seconds up to an hour\n",
+                   static_cast<int>(mWaves.size()), e->Attribute("timeout"));
+            result = QV_FAIL;
+            return;
+        }
         auto wave = std::make_unique<TDWaveProto>();
         wave->loadFromXML(e);
         if (wave->entries.empty()) {
             return;
         }
         wave->timeout += offset;
+        if (std::abs(wave->timeout) > kLongestTimeout) {
+            QV_LOG(u"level: wave %d starts %d seconds after the last one, more than an hour\n",
+                   static_cast<int>(mWaves.size()), wave->timeout);
+            result = QV_FAIL;
+            return;
+        }
         mWaves.push_back(std::move(wave));
     });
+    return result;
+}
+
+// A link names the wave it starts with by its position before validation left waves out; it must name
+// one that is kept and starts on its own, or the linked wave would never start (or the level would be
+// over before anything was played).
+QVResultEnum TDLevel::linkWaves(const std::vector<int>& keptIndex) {
+    if (std::none_of(mWaves.begin(), mWaves.end(), [](const auto& wave) { return wave->linked == -1; })) {
+        QV_LOG(u"level: every wave is linked to another; none starts on its own\n");
+        return QV_FAIL;
+    }
+    for (size_t i = 0; i < mWaves.size(); ++i) {
+        TDWaveProto& wave = *mWaves[i];
+        const int named = wave.linked;
+        if (named == -1) {
+            continue;
+        }
+        const bool kept = named >= 0 && static_cast<size_t>(named) < keptIndex.size() && keptIndex[named] != -1;
+        if (!kept) {
+            QV_LOG(u"level: wave %d is linked to wave %d, which does not exist\n", static_cast<int>(i), named);
+            return QV_FAIL;
+        }
+        wave.linked = keptIndex[static_cast<size_t>(named)];
+        if (mWaves[static_cast<size_t>(wave.linked)]->linked != -1) {
+            QV_LOG(u"level: wave %d is linked to wave %d, which is linked itself; it would never start\n",
+                   static_cast<int>(i), named);
+            return QV_FAIL;
+        }
+    }
+    return QV_OK;
 }
 
 // Level files are hand-made: what the game cannot play is refused here, with a log line, so that nothing
@@ -251,7 +317,9 @@ QVResultEnum TDLevel::validate(const TDUnitDB* db) {
     const TDPoint* firstSpawn = findSpawnPoint();
     std::map<int, bool> reachable;  // by spawn point id
     std::vector<std::unique_ptr<TDWaveProto>> kept;
-    for (auto& wave : mWaves) {
+    std::vector<int> keptIndex(mWaves.size(), -1);  // by position before validation
+    for (size_t original = 0; original < mWaves.size(); ++original) {
+        auto& wave = mWaves[original];
         const int index = static_cast<int>(kept.size());
         if (wave->spawn == -1 && firstSpawn != nullptr) {
             wave->spawn = firstSpawn->id;
@@ -274,11 +342,11 @@ QVResultEnum TDLevel::validate(const TDUnitDB* db) {
             if (db == nullptr || db->find(entry->unitId) != nullptr) {
                 return false;
             }
-            QV_LOG(u"level: wave %d names unit %d that no record has; the entry is left out\n", index,
-                   entry->unitId);
+            QV_LOG(u"level: wave %d names unit %d that no record has; the entry is left out\n", index, entry->unitId);
             return true;
         });
         if (!wave->entries.empty()) {
+            keptIndex[original] = index;
             kept.push_back(std::move(wave));
         }
     }
@@ -287,7 +355,7 @@ QVResultEnum TDLevel::validate(const TDUnitDB* db) {
         QV_LOG(u"level: no wave can be played\n");
         return QV_FAIL;
     }
-    return QV_OK;
+    return linkWaves(keptIndex);
 }
 
 TDPoint* TDLevel::findGoalPoint() const {

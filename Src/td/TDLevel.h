@@ -11,8 +11,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tinyxml2 {
@@ -46,7 +46,8 @@ public:
     void loadPoints(const tinyxml2::XMLElement* points);
     void loadLinks(const tinyxml2::XMLElement* links);
     void loadSpots(const tinyxml2::XMLElement* spots);
-    void loadWaves(const tinyxml2::XMLElement* waves);
+    // Fails (with a log line) on a timeout that is not a number of seconds up to an hour.
+    QVResultEnum loadWaves(const tinyxml2::XMLElement* waves);
 
     const std::vector<std::unique_ptr<TDPoint>>& points() const { return mPoints; }
     const std::vector<std::unique_ptr<TDLink>>& links() const { return mLinks; }
@@ -87,6 +88,7 @@ public:
 
 private:
     QVResultEnum validate(const TDUnitDB* db);
+    QVResultEnum linkWaves(const std::vector<int>& keptIndex);
     void indexPoints();
     void indexLinks();
 

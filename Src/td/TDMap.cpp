@@ -144,18 +144,24 @@ TDMapContext& TDMap::context() {
     return *mContext;
 }
 
-TDBoughtSteps TDMap::boughtSteps() const {
-    TDBoughtSteps bought;
+const TDBoughtSteps& TDMap::boughtSteps() const {
+    const BoughtStepsSource source{mProfile.get(), mUpgrades.get(),
+                                   mProfile != nullptr ? mProfile->upgradesRevision() : -1, mMode};
+    if (source == mBoughtStepsSource) {
+        return mBoughtSteps;
+    }
+    mBoughtStepsSource = source;
+    mBoughtSteps.clear();
     if (mProfile == nullptr) {
-        return bought;
+        return mBoughtSteps;
     }
     for (const auto& upgrade : mUpgrades->upgrades()) {
         const int step = mProfile->getUpgradeLevel(upgrade->id);
         if (step >= 0) {
-            bought[upgrade->id] = step;
+            mBoughtSteps[upgrade->id] = step;
         }
     }
-    return bought;
+    return mBoughtSteps;
 }
 
 bool TDMap::isUnlockedInLevel(int id) const {
@@ -392,7 +398,7 @@ void TDMap::updateTowers(float s) {
     for (size_t i = 0; i < mMapModifiers.size(); ++i) {
         mMapModifiers[i]->update(nullptr, s);
     }
-    const TDBoughtSteps bought = boughtSteps();
+    const TDBoughtSteps& bought = boughtSteps();
     const TDUnlockTest unlocked = [this](int item) { return isUnlockedInLevel(item); };
     for (size_t i = 0; i < mTowers.size(); ++i) {
         TDTower& tower = *mTowers[i];

@@ -114,8 +114,9 @@ public:
     bool isHardcore() const { return mMode == kHardcoreMode; }
     // What the profile record and the unlock tables ask of the level controller.
     TDMapContext& context();
-    // The steps the player bought (none in hardcore mode) and whether an item is offered in this level.
-    TDBoughtSteps boughtSteps() const;
+    // The steps the player bought (none in hardcore mode), read again only after a purchase, another
+    // profile or mode; and whether an item is offered in this level.
+    const TDBoughtSteps& boughtSteps() const;
     bool isUnlockedInLevel(int id) const;
 
     // Spawning and the goal (TDMapSpawn.cpp).
@@ -230,6 +231,16 @@ private:
 
     std::unique_ptr<Context> mContext;
     std::unique_ptr<PurseListener> mPurseListener;
+    // The bought steps as last read, and what they were read for.
+    struct BoughtStepsSource {
+        const PlayerProfile* profile = nullptr;
+        const TDUpgrades* upgrades = nullptr;
+        int revision = -1;
+        int mode = -1;
+        bool operator==(const BoughtStepsSource&) const = default;
+    };
+    mutable TDBoughtSteps mBoughtSteps;
+    mutable BoughtStepsSource mBoughtStepsSource;
 };
 
 // A new effect at a position, appended to one of the map's effect lists; the list owns it.

@@ -158,11 +158,11 @@ void TDMap::removeTower(TDTower& tower) {
 }
 
 bool TDMap::isTowerBlocked(const TDTower& tower) const {
-    return tower.scanEnemies(nullptr, 0.0f).blocked;
+    return tower.scanEnemies(nullptr, nullptr, 0.0f).blocked;
 }
 
 bool TDMap::isTowerDebuffed(const TDTower& tower) const {
-    return tower.scanEnemies(nullptr, 0.0f).debuffed;
+    return tower.scanEnemies(nullptr, nullptr, 0.0f).debuffed;
 }
 
 void TDMap::levelWon() {

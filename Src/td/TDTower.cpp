@@ -150,24 +150,32 @@ float TDTower::range() const {
 }
 
 void TDTower::collectInRange(std::vector<TDEnemy*>& out, float extra) const {
-    scanEnemies(&out, extra);
+    scanEnemies(nullptr, &out, extra);
 }
 
 bool TDTower::canTarget(const TDEnemy& enemy, bool hitsAir) const {
     return enemy.invisibleTime <= 0.0f && !enemy.isDying() && (hitsAir || !enemy.baseProto().air);
 }
 
-// One pass over the enemies: the candidates closer than range + extra, and what the moving blockers and
-// weakeners around do to the tower (a boosted tower minds neither).
-TDTowerHindrance TDTower::scanEnemies(std::vector<TDEnemy*>* candidates, float extra) const {
+// One pass over the enemies: the candidates closer than the range and than range + extra (when asked
+// for), and what the moving blockers and weakeners around do to the tower (a boosted tower minds neither).
+TDTowerHindrance TDTower::scanEnemies(std::vector<TDEnemy*>* inRange, std::vector<TDEnemy*>* nearby,
+                                      float extra) const {
     TDTowerHindrance hindrance;
-    const float reach = range() + extra;
-    const float reachSquared = reach > 0.0f ? reach * reach : 0.0f;
+    const auto squared = [](float reach) { return reach > 0.0f ? reach * reach : 0.0f; };
+    const float rangeSquared = squared(range());
+    const float reachSquared = squared(range() + extra);
     const bool hitsAir = currentRecord().air;
     for (const auto& enemy : mMap.mWaves->enemies) {
         const float d2 = squaredDistance(x, y, enemy->x, enemy->y);
-        if (candidates != nullptr && d2 < reachSquared && canTarget(*enemy, hitsAir)) {
-            candidates->push_back(enemy.get());
+        if ((inRange != nullptr || nearby != nullptr) && (d2 < rangeSquared || d2 < reachSquared) &&
+            canTarget(*enemy, hitsAir)) {
+            if (inRange != nullptr && d2 < rangeSquared) {
+                inRange->push_back(enemy.get());
+            }
+            if (nearby != nullptr && d2 < reachSquared) {
+                nearby->push_back(enemy.get());
+            }
         }
         if (boosted) {
             continue;
@@ -194,12 +202,13 @@ TDEnemy* TDTower::chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy*
     if (current != nullptr) {
         return current;
     }
-    const auto nearestOf = [this](const std::vector<TDEnemy*>& list) {
+    // The nearest of the candidates that pass the filter; the first in list order on a tie.
+    const auto nearestOf = [&](auto&& passes) {
         TDEnemy* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        for (TDEnemy* enemy : list) {
+        for (TDEnemy* enemy : candidates) {
             const float d = squaredDistance(x, y, enemy->x, enemy->y);
-            if (best == nullptr || d < bestDistance) {
+            if (passes(*enemy) && (best == nullptr || d < bestDistance)) {
                 best = enemy;
                 bestDistance = d;
             }
@@ -207,31 +216,20 @@ TDEnemy* TDTower::chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy*
         return best;
     };
     if (!inRange) {
-        return nearestOf(candidates);
+        return nearestOf([](const TDEnemy&) { return true; });
     }
-    std::vector<TDEnemy*> pool;
-    for (TDEnemy* enemy : candidates) {
-        if (enemy->getProto().air) {
-            pool.push_back(enemy);
+    // Flying candidates compete alone when there are any; of the pool, the weakest (exactly), then the
+    // nearest of those. Every tower does this every frame: no lists are built.
+    const bool anyFlies =
+        std::any_of(candidates.begin(), candidates.end(), [](const TDEnemy* enemy) { return enemy->getProto().air; });
+    const auto inPool = [anyFlies](const TDEnemy& enemy) { return !anyFlies || enemy.getProto().air; };
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const TDEnemy* enemy : candidates) {
+        if (inPool(*enemy)) {
+            lowest = std::min(lowest, enemy->health);
         }
     }
-    if (pool.empty()) {
-        pool = candidates;
-    }
-    if (pool.empty()) {
-        return nullptr;
-    }
-    float lowest = pool.front()->health;
-    for (TDEnemy* enemy : pool) {
-        lowest = std::min(lowest, enemy->health);
-    }
-    std::vector<TDEnemy*> weakest;
-    for (TDEnemy* enemy : pool) {
-        if (enemy->health == lowest) {
-            weakest.push_back(enemy);
-        }
-    }
-    return nearestOf(weakest);
+    return nearestOf([&](const TDEnemy& enemy) { return inPool(enemy) && enemy.health == lowest; });
 }
 
 void TDTower::update(float dt) {
@@ -242,9 +240,10 @@ void TDTower::update(float dt) {
             fadeSpeed = 0.0f;
         }
     }
-    std::vector<TDEnemy*>& inRange = mCandidates;
+    std::vector<TDEnemy*>& inRange = mInRange;
     inRange.clear();
-    const TDTowerHindrance hindrance = scanEnemies(&inRange, 0.0f);
+    mNearby.clear();
+    const TDTowerHindrance hindrance = scanEnemies(&inRange, &mNearby, kPreAimDistance);
     // A blocked tower does nothing else this frame.
     disabledShown = hindrance.blocked;
     if (hindrance.blocked) {
@@ -290,10 +289,8 @@ void TDTower::updateTargeting(const std::vector<TDEnemy*>& inRange) {
         }
         return;
     }
-    std::vector<TDEnemy*> candidates;
-    collectInRange(candidates, kPreAimDistance);
-    if (!candidates.empty()) {
-        target = chooseTarget(candidates, target, false);
+    if (!mNearby.empty()) {
+        target = chooseTarget(mNearby, target, false);
         state = kAiming;
         return;
     }

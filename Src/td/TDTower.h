@@ -53,9 +53,10 @@ public:
     float range() const;
     // Enemies strictly closer than range + extra that this tower can see and reach, in list order.
     void collectInRange(std::vector<TDEnemy*>& out, float extra) const;
-    // The candidates closer than range + extra (when asked for) and what the enemies do to the tower:
-    // blockers that still move switch it off within half their r, weakeners slow its reload within r.
-    TDTowerHindrance scanEnemies(std::vector<TDEnemy*>* candidates, float extra) const;
+    // The candidates closer than the range and than range + extra (each when asked for) and what the
+    // enemies do to the tower: blockers that still move switch it off within half their r, weakeners slow
+    // its reload within r.
+    TDTowerHindrance scanEnemies(std::vector<TDEnemy*>* inRange, std::vector<TDEnemy*>* nearby, float extra) const;
     TDEnemy* chooseTarget(const std::vector<TDEnemy*>& candidates, TDEnemy* current, bool inRange) const;
 
     void update(float dt);
@@ -123,8 +124,10 @@ private:
     void refreshSize();
 
     TDMap& mMap;
-    // The candidates of the running update, kept to spare an allocation per frame.
-    std::vector<TDEnemy*> mCandidates;
+    // The candidates of the running update within the range and within the pre-aim distance, kept to
+    // spare allocations per frame.
+    std::vector<TDEnemy*> mInRange;
+    std::vector<TDEnemy*> mNearby;
 };
 
 // A record's sprite geometry; a record without a sprite group has no frames and no size.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "td/TDSheetRules.h"
 #include "td/TDUnitProto.h"
 #include "td/TDUpgrades.h"
 
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace tinyxml2 {
@@ -18,8 +20,8 @@ public:
     // Builds the registry from a "data" element with loadAll.
     explicit TDUnitDB(const tinyxml2::XMLElement* data, TDGroupLookup groups = {});
 
-    // Appends the records of the "units", "towers" and "ammo" children, then reports in the log every
-    // reference that names no record. Call clear() first to refill.
+    // Appends the records of the "units", "towers" and "ammo" children that pass their sheet's checks,
+    // then reports in the log every reference that names no record. Call clear() first to refill.
     void loadAll(const tinyxml2::XMLElement* data);
     void clear();
 
@@ -37,11 +39,15 @@ public:
                                                    const TDUnlockTest& unlockedInLevel) const;
 
 private:
-    void appendSheet(const tinyxml2::XMLElement* sheet);
-    void validate();
+    void appendSheet(const tinyxml2::XMLElement* sheet, TDSheetKind kind);
+    void indexRecords();
+    void checkReferences();
 
     TDGroupLookup mGroups;
     std::vector<std::unique_ptr<TDUnitProto>> mRecords;
     size_t mTowersBegin = 0;
     size_t mTowersEnd = 0;
+    // The first record or tier with each id, over all sheets and over the towers sheet alone.
+    std::unordered_map<int, const TDUnitProto*> mById;
+    std::unordered_map<int, const TDUnitProto*> mTowerById;
 };

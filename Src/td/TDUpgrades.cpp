@@ -33,9 +33,8 @@ TDUpgrade::TDUpgrade(const tinyxml2::XMLElement* e) {
     }
     forEachListed(e->FirstChildElement("targets"), "target",
                   [this](const tinyxml2::XMLElement* t) { targets.push_back(readInt(t, "id")); });
-    forEachListed(e->FirstChildElement("steps"), "step", [this](const tinyxml2::XMLElement* s) {
-        steps.push_back(std::make_unique<TDUpgradeStep>(s));
-    });
+    forEachListed(e->FirstChildElement("steps"), "step",
+                  [this](const tinyxml2::XMLElement* s) { steps.push_back(std::make_unique<TDUpgradeStep>(s)); });
 }
 
 const TDUpgradeStep* TDUpgrade::getStep(size_t index) const {
@@ -96,43 +95,43 @@ void TDUpgrades::collectSection(int section, std::vector<const TDUpgrade*>& out)
     }
 }
 
-std::vector<const TDUpgradeStep*> TDUpgrades::selectSteps(int recordId, const TDBoughtSteps& bought,
-                                                          const TDUnlockTest& unlockedInLevel) const {
-    std::vector<const TDUpgradeStep*> selected;
+// Runs on every frame for every tower: it walks the list in place rather than collecting the steps.
+template <class Fn>
+void TDUpgrades::forEachSelectedStep(int recordId, const TDBoughtSteps& bought, const TDUnlockTest& unlockedInLevel,
+                                     Fn&& fn) const {
     for (const auto& upgrade : mUpgrades) {
         if (!upgrade->isAvailable(unlockedInLevel) || !upgrade->hasTarget(recordId)) {
             continue;
         }
         if (const TDUpgradeStep* step = boughtStep(*upgrade, bought)) {
-            selected.push_back(step);
+            fn(*step);
         }
     }
-    return selected;
 }
 
 void TDUpgrades::applyToTower(TDUnitProto& record, const TDBoughtSteps& bought,
                               const TDUnlockTest& unlockedInLevel) const {
-    for (const TDUpgradeStep* step : selectSteps(record.id, bought, unlockedInLevel)) {
-        record.r = record.r + step->percent("radius") * record.r;
-        record.strength = record.strength + std::ceil(step->percent("strength") * record.strength);
-        record.cost = record.cost + std::floor(step->percent("cost") * record.cost);
-        record.cooldown = record.cooldown - record.cooldown * step->percent("cooldown");
+    forEachSelectedStep(record.id, bought, unlockedInLevel, [&record](const TDUpgradeStep& step) {
+        record.r = record.r + step.percent("radius") * record.r;
+        record.strength = record.strength + std::ceil(step.percent("strength") * record.strength);
+        record.cost = record.cost + std::floor(step.percent("cost") * record.cost);
+        record.cooldown = record.cooldown - record.cooldown * step.percent("cooldown");
         record.goldIncome =
-            record.goldIncome + static_cast<int>(std::trunc(step->percent("goldIncome") * record.goldIncome));
+            record.goldIncome + static_cast<int>(std::trunc(step.percent("goldIncome") * record.goldIncome));
         // A speed of -1 (or any non-positive one) means "hits at once" and is not a rate to scale.
         if (record.speed > 0.0f) {
-            record.speed = record.speed + std::floor(step->percent("speed") * record.speed);
+            record.speed = record.speed + std::floor(step.percent("speed") * record.speed);
         }
-    }
+    });
 }
 
 void TDUpgrades::addTowerBonus(const TDUnitProto& current, TDUnitProto& bonus, const TDBoughtSteps& bought,
                                const TDUnlockTest& unlockedInLevel) const {
-    for (const TDUpgradeStep* step : selectSteps(current.id, bought, unlockedInLevel)) {
-        bonus.r += step->percent("radius") * current.r;
-        bonus.strength += std::ceil(step->percent("strength") * current.strength);
-        bonus.cooldown += step->percent("cooldown") * current.cooldown;
-    }
+    forEachSelectedStep(current.id, bought, unlockedInLevel, [&](const TDUpgradeStep& step) {
+        bonus.r += step.percent("radius") * current.r;
+        bonus.strength += std::ceil(step.percent("strength") * current.strength);
+        bonus.cooldown += step.percent("cooldown") * current.cooldown;
+    });
 }
 
 TDLevelBonus TDUpgrades::applyToLevel(const TDBoughtSteps& bought) const {

@@ -86,8 +86,10 @@ public:
     const std::vector<std::unique_ptr<TDUpgrade>>& upgrades() const { return mUpgrades; }
 
 private:
-    std::vector<const TDUpgradeStep*> selectSteps(int recordId, const TDBoughtSteps& bought,
-                                                  const TDUnlockTest& unlockedInLevel) const;
+    // Calls fn with the bought step of every upgrade that is available and targets the record.
+    template <class Fn>
+    void forEachSelectedStep(int recordId, const TDBoughtSteps& bought, const TDUnlockTest& unlockedInLevel,
+                             Fn&& fn) const;
 
     std::vector<std::unique_ptr<TDUpgrade>> mUpgrades;
 };

@@ -1,6 +1,6 @@
 #include "ui/TDTutorial.h"
 
-void TDTutorial::onEvent(const base::WString& /*name*/) {}
+void TDTutorial::onEvent(std::u16string_view /*name*/) {}
 
 void TDTutorial::resetForLevel() {}
 

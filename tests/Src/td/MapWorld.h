@@ -36,6 +36,9 @@ public:
         std::string waves = R"(<wave timeout="0" spawn="1"><u id="1" upgrade="1" x="0" y="-65"/></wave>)";
         std::string wavesTimeout = "0";
         std::string spots;
+        // The permanent upgrades and what each level offers; none by default.
+        std::string upgrades;
+        std::string unlocks;
         int mode = 1;
     };
 
@@ -45,6 +48,8 @@ public:
         mRoot.Write("td/towers_sheet.csv", data.towers);
         mRoot.Write("td/ammo_sheet.csv", data.ammo);
         mRoot.Write("td/setup_sheet.csv", "0;4;4;0;1\n");
+        mRoot.Write("td/upgrades.xml", data.upgrades);
+        mRoot.Write("td/unlocks.csv", data.unlocks);
         const std::string folder = data.mode == 3 ? "td/levels_hardcore/" : "td/levels_normal/";
         mRoot.Write(folder + "level_01_01.xml", level(data));
         mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
@@ -83,11 +88,11 @@ public:
         }
         return enemy(0);
     }
-    // A unit of that record on the first link of the road at x, as a wave spawns it (off the road for
-    // another y, until it walks).
-    TDEnemy& spawn(int unitId, float x = 100.0f, float y = 300.0f, TDWaveProto* wave = nullptr) {
+    // A unit of that record (its tier upgrade - 1) on the first link of the road at x, as a wave spawns
+    // it (off the road for another y, until it walks).
+    TDEnemy& spawn(int unitId, float x = 100.0f, float y = 300.0f, TDWaveProto* wave = nullptr, int upgrade = 1) {
         TDWaveProto* owner = wave != nullptr ? wave : map->mWaves->waves.front().get();
-        TDWaveEntry& entry = owner->appendEntry(unitId, 1, -65.0f, 7);
+        TDWaveEntry& entry = owner->appendEntry(unitId, upgrade, -65.0f, 7);
         TDEnemy* placed = map->spawnUnit(entry, *map->findPoint(1));
         placed->x = x;
         placed->y = y;

@@ -11,6 +11,7 @@
 #include "td/TDSpellTable.h"
 #include "td/TDUnitDB.h"
 #include "td/TDUpgrades.h"
+#include "support/LogCapture.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "td/TDXml.h"
 
@@ -64,6 +65,18 @@ protected:
     static inline TDUnitDB* sDb = nullptr;
     static inline std::map<int, TDEpisodeInfo> sEpisodes;
 };
+
+TEST_F(SampleCampaignTest, TheShippedSheetsPassTheirChecksWithoutALogLine) {
+    test::LogLines& log = test::CaptureMainLog();
+    log.Clear();
+    tinyxml2::XMLDocument sheets;
+    buildDataSheetsDocument(sheets);
+    const TDUnitDB db(sheets.RootElement());
+    for (const std::string& line : log.text) {
+        ADD_FAILURE() << line;
+    }
+    EXPECT_EQ(db.records().size(), sDb->records().size());
+}
 
 TEST_F(SampleCampaignTest, SheetsHoldTheTowerLinesOfTheIconTable) {
     const auto towers = sDb->towers();

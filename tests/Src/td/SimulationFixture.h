@@ -51,14 +51,22 @@ protected:
         <unit id="9124" strength="10" cooldown="1" r="400" speed="-1" ammoid="9210" cost="50" splash="1" fps="12"/>
         <unit id="9125" strength="10" cooldown="1" r="400" speed="-1" ammoid="9200" cost="50" teleportEnemy="1"
               fps="12"/>
+        <unit id="9126" strength="10" cooldown="1" r="400" speed="-1" ammoid="2002" cost="50" dot="1" fps="12"/>
+        <unit id="9127" strength="10" cooldown="1" r="400" speed="-1" ammoid="2003" cost="50" dot="1" fps="12"/>
+        <unit id="9128" strength="10" cooldown="1" r="400" speed="-1" ammoid="2000" cost="50" dot="1" fps="12"/>
+        <unit id="9129" strength="10" cooldown="1" r="400" speed="-1" ammoid="2004" cost="50" dot="1" fps="12"/>
         <unit id="9130" strength="-1" cooldown="2" r="300" goldIncome="8" cost="100" fps="10"/>
         <unit id="9140" strength="10" cooldown="1" r="400" speed="200" ammoid="2003" cost="50" aimed="1" fps="12"/>
+        <unit id="9150" strength="-1" cooldown="1" r="400" speed="20" boostTower="1" cost="50" fps="12"/>
       </towers>
       <ammo>
         <unit id="9200" r="0"/>
         <unit id="9210" r="100"/>
+        <unit id="2000" r="60"/>
         <unit id="2001" r="60"/>
+        <unit id="2002" r="60"/>
         <unit id="2003" r="80"/>
+        <unit id="2004" r="60"/>
         <unit id="9400" strength="30" speed="3" r="200" splash="1" onAmmo="meteor"/>
         <unit id="9401" strength="5" speed="0" r="200" splash="1" onAmmo="frost"/>
         <unit id="9402" strength="8" speed="2" r="200" stun="1"/>

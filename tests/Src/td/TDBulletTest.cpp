@@ -55,15 +55,52 @@ TEST_F(TDBulletTest, DirectHitsAddTheSpotBonusAndSplashTheNeighbours) {
     EXPECT_NE(dynamic_cast<AreaDamageModifier*>(map().mMapModifiers[0].get()), nullptr);
 }
 
+TEST_F(TDBulletTest, AHitDealsTheTowersStrengthWithItsBonusAndTheSpotsExtra) {
+    const struct {
+        const char* what;
+        float bought;
+        bool boosted;
+        float spotExtra;
+        float damage;
+    } cases[] = {
+        {"plain", 0.0f, false, 0.0f, 10.0f},
+        {"bought strength", 5.0f, false, 0.0f, 15.0f},
+        {"boost tower", 0.0f, true, 0.0f, 12.0f},  // 20 % of 10
+        {"all three", 5.0f, true, 1.0f, 18.0f},
+    };
+    for (const auto& c : cases) {
+        map().mTowers.clear();
+        TDTower& t = tower(9120, 0.0f, 0.0f, &spot(0.0f, 0.0f, 1.0f, c.spotExtra));
+        t.bonus->strength = c.bought;
+        if (c.boosted) {
+            tower(9150, 50.0f, 0.0f, &spot(50.0f, 0.0f)).update(kStep);
+            ASSERT_TRUE(t.magicBoosted) << c.what;
+        }
+        TDEnemy& e = enemy(9300, 100.0f, 0.0f);
+        const auto shot = shotAt(map(), t, e, 100.0f, 0.0f);
+        e.onHit(*shot, true);
+        EXPECT_FLOAT_EQ(e.health, 100.0f - c.damage) << c.what;
+    }
+}
+
 TEST_F(TDBulletTest, ImmuneEnemiesIgnoreTheHitAltogether) {
     const struct {
         int towerId;
         int unitId;
         bool immune;
     } cases[] = {
-        {9120, 9302, true},  {9121, 9302, true},  {9122, 9302, false},  // ice: dot and stun
-        {9122, 9303, true},  {9120, 9303, false},                      // poison-immune: hold
-        {9120, 9304, true},  {9123, 9304, false},                      // fire only: ammunition 2001-2003
+        {9120, 9302, true},
+        {9121, 9302, true},
+        {9122, 9302, false},  // ice: dot and stun
+        {9122, 9303, true},
+        {9120, 9303, false},  // poison-immune: hold
+        // fire only: hit by every fire ammunition, 2001 to 2003, and by no other
+        {9120, 9304, true},
+        {9123, 9304, false},
+        {9126, 9304, false},
+        {9127, 9304, false},
+        {9128, 9304, true},
+        {9129, 9304, true},
     };
     for (const auto& c : cases) {
         TDTower& t = tower(c.towerId, 0.0f, 0.0f);

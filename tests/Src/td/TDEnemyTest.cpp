@@ -19,11 +19,13 @@ const char* kUnits =
     "1;;0;30;100;2;10;10;walker;0;0;0;0;0;0;0\n"
     "2;;0;30;100;2;10;10;flyer;1;0;0;0;0;0;0\n"
     "3;;0;30;100;2;10;10;walker;0;1;0;0;0;0;0\n"
-    "4;;0;30;0;2;10;10;walker;0;0;25;60;0;0;0\n"
+    "4;;0;30;0.001;2;10;10;walker;0;0;25;60;0;0;0\n"
     "5;;0;300;10;2;10;10;walker;0;0;0;0;1;120;0\n"
     "6;;0;40;100;2;10;10;walker;0;0;0;0;0;0;0\n"
     "6;6;1;80;50;2;10;10;walker;0;0;0;0;0;0;0\n"
     "7;;0;30;300;2;10;10;walker;0;0;0;0;0;0;1\n"
+    "8;;0;40;50;2;10;10;walker;0;0;0;0;0;0;0\n"
+    "8;8;1;80;100;2;10;10;walker;0;0;0;0;0;0;0\n"
     "11;;0;10;100;1;1;10;walker;0;0;0;0;0;0;0\n"
     "39;;0;10;100;1;1;10;walker;0;0;0;0;0;0;0\n";
 
@@ -82,17 +84,22 @@ TEST(TDEnemyTest, StraightUnitsHeadForTheGoalAcrossTheMap) {
     EXPECT_EQ(world.map->mHealth, 23.0f);
 }
 
+// Both take the speed of the unit's current tier: unit 8 walks 50 px/s, its tier 100 px/s.
 TEST(TDEnemyTest, StunHalvesTheWalkWhileHoldStopsItAndItsAnimation) {
-    MapWorld::giveFrames("walker", "walk", 10);
     struct Case {
         bool hold;
+        int unit;
+        int upgrade;
         float distance;
         bool animates;
     };
-    for (const Case c : {Case{false, 50.0f, true}, Case{true, 0.0f, false}}) {
+    for (const Case c : {Case{false, 1, 1, 50.0f, true}, Case{true, 1, 1, 0.0f, false}, Case{false, 8, 2, 50.0f, true},
+                         Case{true, 8, 2, 0.0f, false}}) {
         MapWorld world(data());
+        // Each level controller starts with fresh sprite groups.
+        MapWorld::giveFrames("walker", "walk", 10);
         world.run(0.1f);
-        TDEnemy& enemy = world.spawn(1, 0.0f, 300.0f);
+        TDEnemy& enemy = world.spawn(c.unit, 0.0f, 300.0f, nullptr, c.upgrade);
         world.run(0.5f);
         const float x = enemy.x;
         if (c.hold) {
@@ -100,10 +107,12 @@ TEST(TDEnemyTest, StunHalvesTheWalkWhileHoldStopsItAndItsAnimation) {
         } else {
             enemy.addModifier(std::make_unique<StunModifier>(*world.map, nullptr));
         }
+        // Half a second: a walk loop of one second cannot come back to where it was.
         const float animTime = enemy.animTime;
-        world.run(1.0f);
-        EXPECT_NEAR(enemy.x - x, c.distance, 4.0f);
-        EXPECT_EQ(enemy.animTime != animTime, c.animates);
+        world.run(0.5f);
+        EXPECT_EQ(enemy.animTime != animTime, c.animates) << c.unit << (c.hold ? " held" : " stunned");
+        world.run(0.5f);
+        EXPECT_NEAR(enemy.x - x, c.distance, 4.0f) << c.unit << (c.hold ? " held" : " stunned");
     }
 }
 

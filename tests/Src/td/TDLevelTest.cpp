@@ -1,11 +1,13 @@
 #include "td/TDLevel.h"
 
+#include "support/LogCapture.h"
 #include "td/TDDataSheets.h"
 #include "td/TDUnitDB.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -57,8 +59,9 @@ struct Registry {
         tinyxml2::XMLElement* towers = doc.NewElement("towers");
         data->InsertEndChild(units);
         data->InsertEndChild(towers);
-        csvTextToXml("id\n1\n2\n", units);
-        csvTextToXml("parent;id\n;10000\n10000;10001\n", towers);
+        csvTextToXml("id;health;speed\n1;10;10\n2;10;10\n", units);
+        csvTextToXml("parent;id;strength;cooldown;r;cost;speed\n;10000;1;1;100;10;-1\n10000;10001;1;1;100;10;-1\n",
+                     towers);
         db = std::make_unique<TDUnitDB>(data);
     }
     tinyxml2::XMLDocument doc;
@@ -95,8 +98,8 @@ TEST_F(TDLevelTest, SpotsStartAtTheFirstSpotElement) {
     EXPECT_FLOAT_EQ(free.attributes.getFloat("radius_mult"), 1.2f);
     const TDBuildSpot& priced = *level.spots()[1];
     EXPECT_FALSE(priced.open);
-    EXPECT_EQ(priced.costGold, 120);   // truncated
-    EXPECT_EQ(priced.type, 0);         // 7 is no spot picture
+    EXPECT_EQ(priced.costGold, 120);  // truncated
+    EXPECT_EQ(priced.type, 0);        // 7 is no spot picture
     EXPECT_EQ(priced.towerId, 10000);
     EXPECT_EQ(priced.x, 600.0f);
     EXPECT_EQ(level.spots()[2]->towerId, 0);  // no tower record 4242
@@ -149,6 +152,78 @@ TEST(TDLevelLoadTest, DocumentsTheGameCannotPlayFail) {
     }
 }
 
+// The sample level with its waves replaced.
+std::string withWaves(const std::string& waves) {
+    return std::regex_replace(std::string(kLevel), std::regex("<waves[\\s\\S]*</waves>"), waves);
+}
+
+TEST(TDLevelLoadTest, WavesThatCouldNeverStartOrWaitForeverFailTheLevelWithALogLine) {
+    const std::string u = R"(<u id="1" upgrade="1"/>)";
+    const struct {
+        const char* what;
+        std::string waves;
+        const char* logged;
+    } cases[] = {
+        {"every wave linked",
+         "<waves><wave spawn=\"1\" linked=\"1\">" + u + "</wave><wave spawn=\"1\" linked=\"0\">" + u +
+             "</wave></waves>",
+         "none starts on its own"},
+        {"linked to itself",
+         "<waves><wave spawn=\"1\">" + u + "</wave><wave spawn=\"1\" linked=\"1\">" + u + "</wave></waves>",
+         "linked itself"},
+        {"linked to no wave",
+         "<waves><wave spawn=\"1\">" + u + "</wave><wave spawn=\"1\" linked=\"5\">" + u + "</wave></waves>",
+         "does not exist"},
+        {"linked below zero",
+         "<waves><wave spawn=\"1\">" + u + "</wave><wave spawn=\"1\" linked=\"-2\">" + u + "</wave></waves>",
+         "does not exist"},
+        {"linked to a wave left out",
+         "<waves><wave spawn=\"1\">" + u + "</wave><wave spawn=\"9\">" + u + "</wave><wave spawn=\"1\" linked=\"1\">" +
+             u + "</wave></waves>",
+         "does not exist"},
+        {"linked to a linked wave",
+         "<waves><wave spawn=\"1\">" + u + "</wave><wave spawn=\"1\" linked=\"0\">" + u +
+             "</wave><wave spawn=\"1\" linked=\"1\">" + u + "</wave></waves>",
+         "linked itself"},
+        {"infinite timeout", "<waves><wave spawn=\"1\" timeout=\"inf\">" + u + "</wave></waves>", "up to an hour"},
+        {"timeout not a number", "<waves><wave spawn=\"1\" timeout=\"nan\">" + u + "</wave></waves>", "up to an hour"},
+        {"timeout over an hour", "<waves><wave spawn=\"1\" timeout=\"3601\">" + u + "</wave></waves>", "up to an hour"},
+        {"timeout overflowing", "<waves><wave spawn=\"1\" timeout=\"1e40\">" + u + "</wave></waves>", "up to an hour"},
+        {"waves timeout infinite", "<waves timeout=\"1e999\"><wave spawn=\"1\">" + u + "</wave></waves>",
+         "up to an hour"},
+        {"both timeouts add up to over an hour",
+         "<waves timeout=\"3000\"><wave spawn=\"1\" timeout=\"1000\">" + u + "</wave></waves>", "more than an hour"},
+    };
+    Registry registry;
+    test::LogLines& log = test::CaptureMainLog();
+    for (const auto& c : cases) {
+        log.Clear();
+        TDLevel level;
+        EXPECT_EQ(level.loadFromText(withWaves(c.waves), registry.db.get()), QV_FAIL) << c.what;
+        EXPECT_TRUE(level.waves().empty()) << c.what;
+        const bool logged = std::any_of(log.text.begin(), log.text.end(), [&](const std::string& line) {
+            return line.find(c.logged) != std::string::npos;
+        });
+        EXPECT_TRUE(logged) << c.what;
+    }
+}
+
+TEST(TDLevelLoadTest, ALinkNamesItsWaveEvenWhenAnEarlierOneIsLeftOut) {
+    const std::string u = R"(<u id="1" upgrade="1"/>)";
+    Registry registry;
+    TDLevel level;
+    // The first wave cannot reach the goal; the third starts with the second, now the first kept.
+    ASSERT_EQ(level.loadFromText(
+                  withWaves("<waves timeout=\"3599\"><wave spawn=\"9\">" + u + "</wave><wave spawn=\"1\">" + u +
+                            "</wave><wave spawn=\"4\" linked=\"1\" timeout=\"-1\">" + u + "</wave></waves>"),
+                  registry.db.get()),
+              QV_OK);
+    ASSERT_EQ(level.waves().size(), 2u);
+    EXPECT_EQ(level.waves()[0]->linked, -1);
+    EXPECT_EQ(level.waves()[1]->linked, 0);
+    EXPECT_EQ(level.waves()[0]->timeout, 3599);
+}
+
 TEST(TDLevelLoadTest, MissingFileFails) {
     TDLevel level;
     EXPECT_EQ(level.load(u"td/levels_normal/level_99_99.xml", nullptr), QV_FAIL);
@@ -182,8 +257,14 @@ TEST(TDLevelTextTest, BudgetReadsLikeADecimalConversion) {
     struct Case {
         const char* text;
         int expected;
-    } cases[] = {{" \n 300", 300}, {"-25x", -25}, {"+7", 7}, {"abc", 0}, {"", 0},
-                 {nullptr, 0},     {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } cases[] = {{" \n 300", 300},
+                 {"-25x", -25},
+                 {"+7", 7},
+                 {"abc", 0},
+                 {"", 0},
+                 {nullptr, 0},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(parseBudget(c.text), c.expected) << (c.text ? c.text : "null");
     }

@@ -24,6 +24,26 @@ MapWorld::Data data(int mode = 1) {
     return d;
 }
 
+TEST(TDMapTest, ABuiltTowerTakesAStepBoughtDuringTheLevelFromTheNextFrame) {
+    MapWorld::Data d = data();
+    d.upgrades = R"(<upgrades><upgrade id="1"><targets><target id="700"/></targets><steps>
+      <step><attributes><a name="strength" value="20"/></attributes></step>
+      <step><attributes><a name="strength" value="60"/></attributes></step></steps></upgrade></upgrades>)";
+    d.unlocks = "0;0;700\n";
+    MapWorld world(d);
+    TDTower& tower = *world.map->buildTower(*world.map->mUnitDb->findTower(700), *world.map->buildSpots()[0]);
+    PlayerProfile& profile = *world.map->mProfile;
+    const struct {
+        int bought;
+        float bonus;
+    } steps[] = {{-1, 0.0f}, {0, 1.0f}, {1, 3.0f}, {-1, 0.0f}};  // ceil of 20 % and 60 % of 5
+    for (const auto& step : steps) {
+        profile.setUpgradeLevel(1, step.bought);
+        world.run(MapWorld::kStep);
+        EXPECT_EQ(tower.bonus->strength, step.bonus) << step.bought;
+    }
+}
+
 TEST(TDMapTest, LevelPathsAndHealthFollowTheMode) {
     MapWorld normal(data(1));
     EXPECT_EQ(normal.map->mLevelPath, u"td/levels_normal/level_01_01.xml");

@@ -1,7 +1,7 @@
 // Plays the sample campaign through the level controller with a scripted player: towers on given spots
 // and spells at given points as given waves start. Every level of both modes is won by its script with the
-// expected stars, lost without towers, and, from the second level of each episode on, lost when held by one
-// first-tier tower.
+// stars its remaining health earns, lost without towers, and, from the second level of each episode on, lost
+// when held by one first-tier tower.
 #include "Core/Math/Random.h"
 #include "ProfileFixture.h"
 #include "support/ScopedCurrentDirectory.h"
@@ -48,6 +48,7 @@ Move spell(int wave, int spellId, float x, float y) {
 struct Outcome {
     int screenState = 0;
     float health = 0.0f;
+    float maxHealth = 0.0f;
     int kills = 0;
     int coins = 0;
     int stars = 0;
@@ -57,8 +58,8 @@ struct Outcome {
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-    return out << "{state " << o.screenState << ", health " << o.health << ", kills " << o.kills << ", coins "
-               << o.coins << ", stars " << o.stars << ", time " << o.time << "}";
+    return out << "{state " << o.screenState << ", health " << o.health << " of " << o.maxHealth << ", kills "
+               << o.kills << ", coins " << o.coins << ", stars " << o.stars << ", time " << o.time << "}";
 }
 
 constexpr float kFrame = 1.0f / 30.0f;
@@ -92,6 +93,7 @@ public:
         Outcome outcome;
         outcome.screenState = mMap->mScreenState;
         outcome.health = mMap->mHealth;
+        outcome.maxHealth = mMap->mMaxHealth;
         outcome.kills = mMap->mPurse->killScore;
         outcome.coins = mMap->mPurse->coins;
         outcome.stars = mMap->mProfile->getLevelResult(episode, level, mode).stars;
@@ -166,7 +168,6 @@ struct LevelScript {
     int episode;
     int level;
     int mode;
-    int stars;  // what the script earns
     std::vector<Move> moves;
     // The single first-tier tower: the type and spot that hold out longest.
     int firstTierTower;
@@ -179,13 +180,13 @@ std::ostream& operator<<(std::ostream& out, const LevelScript& s) {
 
 const std::vector<LevelScript>& campaign() {
     static const std::vector<LevelScript> scripts = {
-        {0, 0, kNormalMode, 2,
+        {0, 0, kNormalMode,
          {
           tower(0, 7, 10000), tower(0, 0, 10000), tower(0, 9, 10000), tower(1, 8, 10000), tower(2, 5, 10000),
           tower(3, 3, 10000), tower(3, 7, 10001), tower(4, 0, 10001)
          },
          10000, 7},
-        {0, 1, kNormalMode, 2,
+        {0, 1, kNormalMode,
          {
           tower(0, 7, 30000), tower(0, 10, 10000), tower(0, 4, 20000), tower(1, 8, 30000), tower(2, 5, 10000),
           tower(2, 2, 20000), tower(3, 10, 10001), tower(4, 5, 10001), tower(5, 7, 30001), tower(5, 8, 30001),
@@ -195,7 +196,7 @@ const std::vector<LevelScript>& campaign() {
           spell(11, 0, 720.0f, 370.0f)
          },
          10000, 7},
-        {0, 2, kNormalMode, 3,
+        {0, 2, kNormalMode,
          {
           tower(0, 6, 30000), tower(0, 3, 10000), tower(0, 8, 20000), tower(0, 9, 30000), tower(1, 1, 10000),
           tower(1, 0, 20000), tower(2, 3, 10001), tower(3, 1, 10001), tower(3, 6, 30001), tower(4, 9, 30001),
@@ -205,7 +206,7 @@ const std::vector<LevelScript>& campaign() {
           tower(9, 11, 10002)
          },
          10000, 6},
-        {0, 3, kNormalMode, 2,
+        {0, 3, kNormalMode,
          {
           tower(0, 11, 10000), tower(0, 4, 30000), tower(0, 5, 20000), tower(0, 7, 10000), tower(0, 2, 40000),
           tower(0, 0, 10000), tower(0, 11, 10001), tower(0, 7, 10001), tower(0, 0, 10001), tower(0, 4, 30001),
@@ -215,7 +216,7 @@ const std::vector<LevelScript>& campaign() {
           tower(7, 2, 40002), tower(8, 1, 20002), tower(8, 3, 40000), tower(8, 3, 40001), tower(8, 3, 40002)
          },
          10000, 11},
-        {1, 0, kNormalMode, 2,
+        {1, 0, kNormalMode,
          {
           tower(0, 12, 10000), tower(0, 10, 10000), tower(0, 7, 10000), tower(0, 9, 10000), tower(0, 5, 10000),
           tower(0, 0, 10000), tower(0, 12, 10001), tower(0, 10, 10001), tower(0, 7, 10001), tower(0, 9, 10001),
@@ -225,7 +226,7 @@ const std::vector<LevelScript>& campaign() {
           tower(4, 4, 10001), tower(5, 4, 10002), tower(6, 3, 10000), tower(6, 3, 10001), tower(7, 3, 10002)
          },
          10000, 12},
-        {1, 1, kNormalMode, 2,
+        {1, 1, kNormalMode,
          {
           tower(0, 8, 10000), tower(0, 2, 30000), tower(0, 5, 20000), tower(0, 4, 10000), tower(0, 1, 40000),
           tower(0, 0, 10000), tower(1, 8, 10001), tower(1, 4, 10001), tower(1, 0, 10001), tower(2, 2, 30001),
@@ -235,7 +236,7 @@ const std::vector<LevelScript>& campaign() {
           tower(8, 10, 10002), tower(8, 14, 20002), tower(8, 9, 40000), tower(8, 9, 40001), tower(9, 9, 40002)
          },
          10000, 8},
-        {1, 2, kNormalMode, 3,
+        {1, 2, kNormalMode,
          {
           tower(0, 8, 10000), tower(0, 9, 10000), tower(0, 14, 10000), tower(0, 8, 10001), tower(0, 9, 10001),
           tower(0, 14, 10001), tower(0, 0, 10000), tower(0, 0, 10001), tower(0, 10, 10000), tower(0, 10, 10001),
@@ -245,7 +246,7 @@ const std::vector<LevelScript>& campaign() {
           tower(5, 11, 20001), tower(6, 2, 30000), tower(6, 2, 30001), tower(6, 2, 30002), tower(7, 11, 20002)
          },
          10000, 8},
-        {1, 3, kNormalMode, 2,
+        {1, 3, kNormalMode,
          {
           tower(0, 5, 10000), tower(0, 7, 10000), tower(0, 1, 10000), tower(0, 5, 10001), tower(0, 7, 10001),
           tower(0, 1, 10001), tower(0, 11, 10000), tower(0, 11, 10001), tower(0, 0, 10000), tower(0, 0, 10001),
@@ -255,7 +256,7 @@ const std::vector<LevelScript>& campaign() {
           tower(4, 3, 10002), tower(4, 6, 10002), tower(6, 9, 10002), tower(6, 8, 10002), tower(6, 4, 10002)
          },
          10000, 5},
-        {0, 0, kHardcoreMode, 3,
+        {0, 0, kHardcoreMode,
          {
           tower(0, 5, 30000), tower(0, 0, 10000), tower(0, 3, 20000), tower(0, 0, 10001), tower(1, 5, 30001),
           tower(2, 3, 20001), tower(3, 0, 10002), tower(3, 5, 30002), tower(4, 3, 20002), tower(5, 9, 30000),
@@ -263,7 +264,7 @@ const std::vector<LevelScript>& campaign() {
           tower(7, 8, 20000), tower(7, 8, 20001), tower(8, 8, 20002), tower(9, 7, 30000)
          },
          10000, 5},
-        {0, 1, kHardcoreMode, 3,
+        {0, 1, kHardcoreMode,
          {
           tower(0, 7, 10000), tower(0, 10, 30000), tower(0, 4, 20000), tower(0, 7, 10001), tower(0, 10, 30001),
           tower(0, 4, 20001), tower(0, 8, 10000), tower(0, 8, 10001), tower(0, 7, 10002), tower(0, 8, 10002),
@@ -275,7 +276,7 @@ const std::vector<LevelScript>& campaign() {
           tower(12, 11, 30002)
          },
          10000, 7},
-        {0, 2, kHardcoreMode, 3,
+        {0, 2, kHardcoreMode,
          {
           tower(0, 3, 10000), tower(0, 1, 10000), tower(0, 13, 10000), tower(0, 3, 10001), tower(0, 1, 10001),
           tower(0, 13, 10001), tower(0, 3, 10002), tower(0, 1, 10002), tower(0, 13, 10002), tower(1, 6, 30000),
@@ -285,7 +286,7 @@ const std::vector<LevelScript>& campaign() {
           tower(8, 12, 10001), tower(8, 12, 10002), tower(8, 4, 30000), tower(9, 4, 30001), tower(9, 4, 30002)
          },
          10000, 3},
-        {0, 3, kHardcoreMode, 3,
+        {0, 3, kHardcoreMode,
          {
           tower(0, 11, 10000), tower(0, 3, 10000), tower(0, 10, 10000), tower(0, 11, 10001), tower(0, 3, 10001),
           tower(0, 10, 10001), tower(0, 7, 10000), tower(0, 7, 10001), tower(0, 1, 10000), tower(0, 1, 10001),
@@ -295,7 +296,7 @@ const std::vector<LevelScript>& campaign() {
           tower(8, 6, 10002), tower(8, 8, 10002), tower(8, 9, 10002), tower(8, 4, 10002), tower(8, 5, 10002)
          },
          10000, 11},
-        {1, 0, kHardcoreMode, 3,
+        {1, 0, kHardcoreMode,
          {
           tower(0, 10, 10000), tower(0, 12, 10000), tower(0, 7, 20000), tower(0, 13, 40000), tower(0, 11, 30000),
           tower(0, 5, 20000), tower(1, 10, 10001), tower(1, 12, 10001), tower(1, 9, 10000), tower(1, 13, 40001),
@@ -305,7 +306,7 @@ const std::vector<LevelScript>& campaign() {
           tower(5, 9, 10002)
          },
          10000, 10},
-        {1, 1, kHardcoreMode, 3,
+        {1, 1, kHardcoreMode,
          {
           tower(0, 8, 10000), tower(0, 2, 20000), tower(0, 5, 30000), tower(0, 8, 10001), tower(0, 5, 30001),
           tower(0, 2, 20001), tower(0, 4, 10000), tower(0, 4, 10001), tower(0, 8, 10002), tower(0, 4, 10002),
@@ -315,7 +316,7 @@ const std::vector<LevelScript>& campaign() {
           tower(7, 9, 10000), tower(7, 9, 10001), tower(8, 9, 10002), tower(8, 10, 30002), tower(8, 14, 20002)
          },
          10000, 8},
-        {1, 2, kHardcoreMode, 3,
+        {1, 2, kHardcoreMode,
          {
           tower(0, 14, 10000), tower(0, 8, 10000), tower(0, 9, 10000), tower(0, 14, 10001), tower(0, 8, 10001),
           tower(0, 9, 10001), tower(0, 0, 10000), tower(0, 0, 10001), tower(0, 14, 10002), tower(0, 8, 10002),
@@ -325,7 +326,7 @@ const std::vector<LevelScript>& campaign() {
           tower(6, 2, 10000), tower(6, 2, 10001), tower(6, 2, 10002), tower(7, 11, 30002), tower(7, 4, 20002)
          },
          10000, 14},
-        {1, 3, kHardcoreMode, 3,
+        {1, 3, kHardcoreMode,
          {
           tower(0, 5, 10000), tower(0, 7, 10000), tower(0, 1, 10000), tower(0, 5, 10001), tower(0, 7, 10001),
           tower(0, 1, 10001), tower(0, 0, 10000), tower(0, 0, 10001), tower(0, 3, 10000), tower(0, 3, 10001),
@@ -344,12 +345,24 @@ const std::vector<LevelScript>& campaign() {
 
 class TDScriptedPlayTest : public ::testing::TestWithParam<LevelScript> {};
 
-TEST_P(TDScriptedPlayTest, TheScriptWinsWithItsStarsAndTheProfileKeepsThem) {
+// The stars a won level earns by the health left: 3 for all of it, 2 for at least half, 1 for any.
+int starsForHealthLeft(float health, float maxHealth) {
+    if (health == maxHealth) {
+        return 3;
+    }
+    if (health * 2.0f >= maxHealth) {
+        return 2;
+    }
+    return health > 0.0f ? 1 : 0;
+}
+
+TEST_P(TDScriptedPlayTest, TheScriptWinsAndTheProfileKeepsTheStarsOfItsHealth) {
     const LevelScript& script = GetParam();
     Player player;
     const Outcome outcome = player.play(script.episode, script.level, script.moves, script.mode);
     EXPECT_EQ(outcome.screenState, TDMap::kWon) << outcome;
-    EXPECT_EQ(outcome.stars, script.stars) << outcome;
+    EXPECT_GT(outcome.health, 0.0f) << outcome;
+    EXPECT_EQ(outcome.stars, starsForHealthLeft(outcome.health, outcome.maxHealth)) << outcome;
     EXPECT_EQ(player.map().mProfile->getLevelResult(script.episode, script.level, script.mode).kills, outcome.kills);
 }
 

@@ -1,5 +1,8 @@
 #include "td/TDUnitDB.h"
 
+#include "support/LogCapture.h"
+#include "support/ScopedCurrentDirectory.h"
+#include "support/TempDir.h"
 #include "td/TDDataSheets.h"
 #include "td/TDEpisodeInfo.h"
 #include "td/TDSpellTable.h"
@@ -27,7 +30,7 @@ struct Sheets {
 };
 
 TEST(TDUnitDBTest, CellsAreReadAsTheSheetWritesThem) {
-    Sheets sheets("id;strength;r,x;special\n10000;0,5;3;a,b\n", "", "");
+    Sheets sheets("id;strength;r,x;special;cooldown;r;cost;speed\n10000;0,5;3;a,b;1;100;10;-1\n", "", "");
     const TDUnitProto* tower = sheets.db->find(10000);
     ASSERT_NE(tower, nullptr);
     EXPECT_FLOAT_EQ(tower->strength, 0.5f);  // decimal comma
@@ -37,7 +40,9 @@ TEST(TDUnitDBTest, CellsAreReadAsTheSheetWritesThem) {
 }
 
 TEST(TDUnitDBTest, FlagsFollowTheirOwnRules) {
-    Sheets sheets("", "id;air;regen;debufftower;ice;stone\n1;2;2;0,5;true;x\n2;1;0;0;false;1\n", "");
+    Sheets sheets(
+        "", "id;health;speed;cooldown;air;regen;debufftower;ice;stone\n1;1;1;1;2;2;0,5;true;\n2;1;1;1;1;0;0;false;1\n",
+        "");
     const TDUnitProto* a = sheets.db->find(1);
     const TDUnitProto* b = sheets.db->find(2);
     ASSERT_TRUE(a && b);
@@ -53,24 +58,25 @@ TEST(TDUnitDBTest, FlagsFollowTheirOwnRules) {
 }
 
 TEST(TDUnitDBTest, FillColorDependsOnTheColumnAndTheDigits) {
-    Sheets noColumn("", "id\n1\n", "");
+    Sheets noColumn("", "id;health;speed\n1;1;1\n", "");
     EXPECT_EQ(noColumn.db->find(1)->fillColor, 0xFFFFFFFFu);
-    Sheets withColumn("", "id;fillColor\n1;\n2;ff00ff00\n3;#ff00ff00\n4;12ff00ff00\n5;FfZ0\n", "");
+    Sheets withColumn(
+        "", "id;health;speed;fillColor\n1;1;1;\n2;1;1;ff00ff00\n3;1;1;#ff00ff00\n4;1;1;12ff00ff00\n5;1;1;FfZ0\n", "");
     EXPECT_EQ(withColumn.db->find(1)->fillColor, 0u);
     EXPECT_EQ(withColumn.db->find(2)->fillColor, 0xFF00FF00u);
     EXPECT_EQ(withColumn.db->find(3)->fillColor, 0xFF00FF00u);
     EXPECT_EQ(withColumn.db->find(4)->fillColor, 0xFF00FF00u);  // only the last eight digits survive
-    EXPECT_EQ(withColumn.db->find(5)->fillColor, 0xFF00u);       // other characters add nothing but still shift
+    EXPECT_EQ(withColumn.db->find(5)->fillColor, 0xFF00u);      // other characters add nothing but still shift
 }
 
 TEST(TDUnitDBTest, TierRowsNestUnderTheirBaseRow) {
     Sheets sheets(
-        "parent;id;levelid\n"
-        ";10000;0\n"
-        "10000;10001;1\n"
-        "10000;10002;2\n"
-        "55;10100;3\n"     // no such row: a record of its own
-        "10001;10200;4\n",  // parents are only top-level rows
+        "parent;id;levelid;strength;cooldown;r;cost;speed\n"
+        ";10000;0;1;1;100;10;-1\n"
+        "10000;10001;1;1;1;100;10;-1\n"
+        "10000;10002;2;1;1;100;10;-1\n"
+        "55;10100;3;1;1;100;10;-1\n"      // no such row: a record of its own
+        "10001;10200;4;1;1;100;10;-1\n",  // parents are only top-level rows
         "", "");
     const auto towers = sheets.db->towers();
     ASSERT_EQ(towers.size(), 3u);
@@ -84,7 +90,7 @@ TEST(TDUnitDBTest, TierRowsNestUnderTheirBaseRow) {
 }
 
 TEST(TDUnitDBTest, BlankLinesOfACrlfSheetAreNoRecords) {
-    Sheets sheets("", "id;psd\r\n\r\n5;orc\r\n \t\r\n6;elf\r\n\r\n", "");
+    Sheets sheets("", "id;health;speed;psd\r\n\r\n5;1;1;orc\r\n \t\r\n6;1;1;elf\r\n\r\n", "");
     ASSERT_EQ(sheets.db->records().size(), 2u);
     EXPECT_EQ(sheets.db->find(0), nullptr);  // no phantom record with id 0
     EXPECT_EQ(sheets.db->find(6)->psd, "elf");
@@ -92,7 +98,8 @@ TEST(TDUnitDBTest, BlankLinesOfACrlfSheetAreNoRecords) {
 
 TEST(TDUnitDBTest, EarlierSheetsShadowLaterOnes) {
     // Units are searched before towers, towers before ammunition.
-    Sheets sheets("id;cost\n7;2\n", "id;cost\n7;1\n", "id;cost\n7;3\n8;4\n");
+    Sheets sheets("id;strength;cooldown;r;cost;speed\n7;1;1;100;2;-1\n", "id;health;speed;cost\n7;1;1;1\n",
+                  "id;cost\n7;3\n8;4\n");
     EXPECT_EQ(sheets.db->find(7)->cost, 1.0f);
     EXPECT_EQ(sheets.db->findTower(7)->cost, 2.0f);
     EXPECT_EQ(sheets.db->find(8)->cost, 4.0f);
@@ -100,7 +107,7 @@ TEST(TDUnitDBTest, EarlierSheetsShadowLaterOnes) {
 }
 
 TEST(TDUnitDBTest, TierResolution) {
-    Sheets sheets("", "parent;id;levelid\n;1;0\n1;11;1\n1;12;3\n;2;0\n", "");
+    Sheets sheets("", "parent;id;levelid;health;speed\n;1;0;1;1\n1;11;1;1;1\n1;12;3;1;1\n;2;0;1;1\n", "");
     const TDUnitProto& base = *sheets.db->find(1);
     struct Case {
         int tier;
@@ -116,7 +123,7 @@ TEST(TDUnitDBTest, TierResolution) {
 }
 
 TEST(TDUnitDBTest, CopyKeepsItsOwnDropChanceAndAddonsText) {
-    Sheets sheets("", "parent;id;cost;dropChance;addons\n;1;40;50;dot//aim/\n1;11;5;0;\n", "");
+    Sheets sheets("", "parent;id;health;speed;cost;dropChance;addons\n;1;1;1;40;50;dot//aim/\n1;11;1;1;5;0;\n", "");
     const TDUnitProto& source = *sheets.db->find(1);
     EXPECT_EQ(source.addonList, (std::vector<std::string>{"dot", "aim"}));
     TDUnitProto copy;
@@ -129,12 +136,107 @@ TEST(TDUnitDBTest, CopyKeepsItsOwnDropChanceAndAddonsText) {
 }
 
 TEST(TDUnitDBTest, DanglingReferencesAreDefused) {
-    Sheets sheets("id;ammoid\n10000;4040\n", "id;summon;ammoid\n5;1;3100\n6;1;900\n", "id\n3100\n");
+    Sheets sheets("id;strength;cooldown;r;cost;speed;ammoid\n10000;1;1;100;10;-1;4040\n",
+                  "id;health;speed;cooldown;summon;ammoid\n5;1;1;1;1;3100\n6;1;1;1;1;900\n", "id\n3100\n");
     EXPECT_TRUE(sheets.db->find(5)->summon);
     EXPECT_FALSE(sheets.db->find(6)->summon);  // its summon record does not exist
     TDUpgrades none;
     EXPECT_EQ(sheets.db->makeUpgradedProto(4040, none, {}, {}), nullptr);
     ASSERT_NE(sheets.db->makeUpgradedProto(10000, none, {}, {}), nullptr);
+}
+
+// A row of each sheet that the simulation cannot run with is refused; a price below 0 is raised to 0.
+// Either way one log line names the sheet, the row and the column.
+TEST(TDUnitDBTest, FaultyRowsAreLoggedAndRefusedOrClamped) {
+    const struct {
+        const char* towers;
+        const char* units;
+        const char* ammo;
+        bool kept;
+        const char* column;
+        float cost;
+    } cases[] = {
+        {"", "id;health;speed\n1;30;fast\n", "", false, "speed", 0.0f},
+        {"", "id;health;speed\n1;30;12abc\n", "", false, "speed", 0.0f},
+        {"", "id;health;speed;ice\n1;30;10;x\n", "", false, "ice", 0.0f},
+        {"", "id;health\n1;30\n", "", false, "speed", 0.0f},
+        {"", "id;health;speed\n1;0;10\n", "", false, "health", 0.0f},
+        {"", "id;health;speed\n1;-3;10\n", "", false, "health", 0.0f},
+        {"", "id;health;speed\n1;30;0\n", "", false, "speed", 0.0f},
+        {"", "id;health;speed\n1;30;-5\n", "", false, "speed", 0.0f},
+        {"", "id;health;speed;regen\n1;30;10;1\n", "", false, "cooldown", 0.0f},
+        {"", "id;health;speed;cost\n1;30;10;-1000000\n", "", true, "cost", 0.0f},
+        {"id;strength;cooldown;r;cost;speed\n1;5;0;200;10;300\n", "", "", false, "cooldown", 0.0f},
+        {"id;strength;cooldown;r;cost;speed\n1;5;1;0;10;300\n", "", "", false, "r", 0.0f},
+        {"id;strength;cooldown;r;cost;speed\n1;5;1;200;10;0\n", "", "", false, "speed", 0.0f},
+        {"id;strength;cooldown;r;cost;speed\n1;5;1;200;-1000000;300\n", "", "", true, "cost", 0.0f},
+        {"id;strength;cooldown;r;cost;speed;tierCost\n1;5;1;200;10;300;-5\n", "", "", true, "tierCost", 10.0f},
+        {"id;strength;cooldown;r;speed\n1;5;1;200;300\n", "", "", false, "cost", 0.0f},
+        {"id;strength;cooldown;r;cost;goldIncome\n1;-1;0;200;10;5\n", "", "", false, "cooldown", 0.0f},
+        {"", "", "id;r\n1;6O\n", false, "r", 0.0f},
+    };
+    test::LogLines& log = test::CaptureMainLog();
+    for (const auto& c : cases) {
+        log.Clear();
+        const Sheets sheets(c.towers, c.units, c.ammo);
+        const TDUnitProto* record = sheets.db->find(1);
+        const std::string what = std::string(c.towers) + c.units + c.ammo;
+        EXPECT_EQ(record != nullptr, c.kept) << what;
+        if (record != nullptr) {
+            EXPECT_EQ(record->cost, c.cost) << what;
+        }
+        const std::string sheet = *c.towers != '\0' ? "towers" : (*c.units != '\0' ? "units" : "ammo");
+        const std::string expected = "data sheet " + sheet + ", row 2 (id 1), column \"" + c.column + "\"";
+        ASSERT_FALSE(log.text.empty()) << what;
+        EXPECT_NE(log.text.front().find(expected), std::string::npos) << log.text.front() << " for " << what;
+    }
+}
+
+TEST(TDUnitDBTest, TheLogLineOfASheetFileNamesTheFileAndItsLine) {
+    test::TempDir root;
+    test::ScopedCurrentDirectory cwd{root.Path()};
+    root.Write("td/units_sheet.csv", "id;health;speed\n\n1;30;10\n2;30;0\n");
+    test::LogLines& log = test::CaptureMainLog();
+    log.Clear();
+    tinyxml2::XMLDocument doc;
+    buildDataSheetsDocument(doc);
+    const TDUnitDB db(doc.RootElement());
+    EXPECT_NE(db.find(1), nullptr);
+    EXPECT_EQ(db.find(2), nullptr);
+    ASSERT_EQ(log.text.size(), 1u);
+    EXPECT_NE(log.text[0].find("data sheet td/units_sheet.csv, row 4 (id 2), column \"speed\""), std::string::npos)
+        << log.text[0];
+}
+
+TEST(TDUnitDBTest, SoundRowsPassTheChecksSilently) {
+    test::LogLines& log = test::CaptureMainLog();
+    log.Clear();
+    // A boost tower neither fires nor pays: it needs no cooldown; a beam tower hits at once (-1); an
+    // ammunition or a spell needs neither range nor speed; an empty cell is the column's default.
+    const Sheets sheets(
+        "id;strength;cooldown;r;cost;speed;boostTower;aimed\n1;-1;0;320;160;25;1;true\n2;10;4,5;260;170;-1;;0\n",
+        "id;health;speed;cost;regen;cooldown\n3;30;10;0;1;3\n", "id;r;speed\n4;0;0\n");
+    for (int id : {1, 2, 3, 4}) {
+        EXPECT_NE(sheets.db->find(id), nullptr) << id;
+    }
+    EXPECT_TRUE(log.text.empty()) << log.text.front();
+}
+
+TEST(TDUnitDBTest, AFaultyTierIsRefusedAloneAndAFaultyBaseTakesItsTiers) {
+    const Sheets sheets(
+        "parent;id;levelid;strength;cooldown;r;cost;speed\n"
+        ";1;0;5;1;200;10;300\n"
+        "1;2;1;5;0;200;10;300\n"  // no reload time
+        "1;3;2;5;1;200;10;300\n"
+        ";4;0;5;1;0;10;300\n"  // no range
+        "4;5;1;5;1;200;10;300\n",
+        "", "");
+    ASSERT_NE(sheets.db->find(1), nullptr);
+    ASSERT_EQ(sheets.db->find(1)->tiers.size(), 1u);
+    EXPECT_EQ(sheets.db->find(1)->tiers[0]->id, 3);
+    EXPECT_EQ(sheets.db->find(2), nullptr);
+    EXPECT_EQ(sheets.db->find(4), nullptr);
+    EXPECT_EQ(sheets.db->find(5), nullptr);
 }
 
 TEST(TDUnitDBTest, SpellSheetRows) {

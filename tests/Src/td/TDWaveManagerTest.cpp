@@ -90,7 +90,7 @@ TEST(TDWaveManagerTest, LinkedWavesRunTogetherAndTheSetsFollowEachOther) {
 
 TEST(TDWaveManagerTest, WipeAwardNeedsEveryEntryKilledAndIsPaidOnce) {
     MapWorld::Data data;
-    data.units = "id;health;speed;strength;cost;fps\n1;30;0;1;0;10\n2;30;100000;1;0;10\n";
+    data.units = "id;health;speed;strength;cost;fps\n1;30;0.001;1;0;10\n2;30;100000;1;0;10\n";
     data.waves = R"(<wave spawn="1" wipeAward="20"><u id="1" upgrade="1"/><u id="2" upgrade="1"/></wave>
                     <wave spawn="1" wipeAward="30" timeout="100"><u id="1" upgrade="1"/></wave>)";
     MapWorld world(data);
@@ -123,7 +123,7 @@ TEST(TDWaveManagerTest, GemsDropByChanceOrOverride) {
     const Case cases[] = {{100, 0.0f, 3, 3}, {0, 0.0f, 3, 0}, {0, 1.0f, 3, 3}, {0, 0.5f, 3, 0}};
     for (const Case& c : cases) {
         MapWorld::Data data;
-        data.units = "id;health;speed;cost;fps;dropChance\n1;30;0;0;10;" + std::to_string(c.dropChance) + "\n";
+        data.units = "id;health;speed;cost;fps;dropChance\n1;30;0.001;0;10;" + std::to_string(c.dropChance) + "\n";
         data.waves = R"(<wave spawn="1" timeout="100"><u id="1" upgrade="1"/></wave>)";
         MapWorld world(data);
         world.map->mDropChanceOverride = c.override;
