@@ -56,6 +56,7 @@ public:
     void SetShader(ShaderTextured* shader);
     // The layer being drawn sets its transform; null for none.
     void SetWorldTransform(const math::Transform3D* world) { mWorld = world; }
+    const math::Transform3D* GetWorldTransform() const { return mWorld; }
     // Makes the context's target current and records the clear.
     QVResultEnum Clear(uint32_t flags, const math::Point4& color, float z, uint32_t stencil);
     // The target's projection, else the renderer's.
@@ -86,6 +87,7 @@ public:
     RenderState& GetState() { return mState; }
     Shader* GetGeomShader() const { return mGeomShader; }
     ShaderTextured* GetShader() const { return mShader; }
+    int GetShaderMode() const { return mShaderMode; }
     const math::Point4& GetColor() const { return mColor; }
     float GetTintAmount() const { return mTintAmount; }
     // The colour as vertices carry it: ARGB.
