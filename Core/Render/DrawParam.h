@@ -10,6 +10,7 @@
 namespace render {
 
 struct DrawImageParam;
+struct DrawTextParam;
 struct VertexFormat;
 
 // A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain
@@ -120,7 +121,9 @@ public:
 
     QVResultEnum ApplyToVertices(void*, const VertexFormat&, uint32_t) const override { return QV_OK; }
 
-    DrawTranslate2DParam<P> Translate(float x, float y) requires std::same_as<P, DrawImageParam> {
+    DrawTranslate2DParam<P> Translate(float x, float y)
+        requires std::same_as<P, DrawImageParam> || std::same_as<P, DrawTextParam>
+    {
         return DrawTranslate2DParam<P>(this->TakePayload(), x, y);
     }
     DrawTransform2DParam<P> Scale(float sx, float sy) requires std::same_as<P, DrawImageParam> {
@@ -128,7 +131,13 @@ public:
         transform.Scale(sx, sy);
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
-    DrawTransform2DParam<P> ScaleUniform(float s) requires std::same_as<P, DrawImageParam> { return Scale(s, s); }
+    DrawTransform2DParam<P> ScaleUniform(float s)
+        requires std::same_as<P, DrawImageParam> || std::same_as<P, DrawTextParam>
+    {
+        math::Transform2D transform;
+        transform.Scale(s, s);
+        return DrawTransform2DParam<P>(this->TakePayload(), transform);
+    }
     DrawTransform2DParam<P> Transform(const math::Transform2D& transform) requires std::same_as<P, DrawImageParam> {
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
