@@ -1,12 +1,15 @@
 #include "Core/Gui/Frame.h"
 #include "Core/Gui/FrameManager.h"
 #include "Core/Gui/ImageLayer.h"
+#include "Core/Gui/TextLayer.h"
+#include "Core/Render/BMFont.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Platform/Gpu/GlDevice.h"
 #include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
+#include "support/ScopedCurrentDirectory.h"
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
@@ -127,6 +130,19 @@ TEST_F(SceneGlTest, AFrameDrawsItsLayersWithTheirTransformsOpacityAndColour) {
     hidden->SetPosition({40, 50, 0});
     hidden->SetVisible(false);
     panel->AddChild(hidden);
+    render::BMFont font;
+    {
+        test::ScopedCurrentDirectory sample(QV_SAMPLE);
+        font.Init(u"td/data/fonts/main_32_1");
+        font.SetRender(mRender.get());
+        ASSERT_EQ(font.Load(), QV_OK);
+    }
+    layer::TextLayer text(resource::ResourcePtr::Uncounted(&font), u"Play");  // dark, centred under the square
+    text.SetAlignment(render::ALIGN_CENTER, render::ALIGN_CENTER);
+    text.SetPosition({80, 62, 0});
+    text.SetColor({0.2f, 0.1f, 0.f, 1.f});
+    text.SnapToPixels();
+    panel->AddChild(&text);
 
     std::vector<uint32_t> pixels = DrawFrame(manager);
     SaveScreenshot(pixels, "scene.png");
@@ -139,6 +155,13 @@ TEST_F(SceneGlTest, AFrameDrawsItsLayersWithTheirTransformsOpacityAndColour) {
     EXPECT_EQ(At(pixels, 114, 37), 0xFFE0E0E0u) << "outside its corner, where the unturned square would be";
     EXPECT_EQ(At(pixels, 40, 80), 0xFF0000FFu) << "tinted blue";
     EXPECT_EQ(At(pixels, 70, 80), 0xFFE0E0E0u) << "the hidden layer draws nothing";
+    int dark = 0;
+    for (int y = 70; y < 95; ++y) {
+        for (int x = 75; x < 125; ++x) {
+            dark += Channel(At(pixels, x, y), 8) < 0x60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 50) << "the text's strokes";
 
     group.SetX(60);  // moved after the first draw: the children follow
     pixels = DrawFrame(manager);

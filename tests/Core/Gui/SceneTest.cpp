@@ -1,10 +1,13 @@
 #include "Core/Gui/ImageLayer.h"
 #include "Core/Gui/RectHitLayer.h"
+#include "Core/Gui/TextLayer.h"
+#include "Core/Render/BMFont.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/VertexBuffer.h"
 #include "Core/Render/Vertices.h"
 #include "SceneTestSupport.h"
 #include "support/RenderTestSupport.h"
+#include "support/ScopedCurrentDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,72 @@ TEST_F(ImageSceneTest, OwnBoxesComeFromTheContent) {
     rect.SetRect({5, 6, 7, 8});
     rect.UpdateSubtreeBounds();
     EXPECT_TRUE(SameBox(rect.GetOwnBox(), Box(5, 6, 12, 14)));
+}
+
+// Text layers in one of the sample fonts.
+class TextSceneTest : public ImageSceneTest {
+protected:
+    void SetUp() override {
+        ImageSceneTest::SetUp();
+        test::ScopedCurrentDirectory sample(QV_SAMPLE);
+        mFont.Init(u"td/data/fonts/main_32_1");
+        mFont.SetRender(&mRecording.Render());
+        ASSERT_EQ(mFont.Load(), QV_OK);
+    }
+
+    resource::ResourcePtr Font() { return resource::ResourcePtr::Uncounted(&mFont); }
+
+    render::BMFont mFont;
+};
+
+TEST_F(TextSceneTest, ATextIsMeasuredOnlyOnceItsBoxIsMarkedStale) {
+    layer::TextLayer text(Font(), u"Play");
+    text.UpdateSubtreeBounds();
+    EXPECT_TRUE(layer::IsEmptyBox(text.GetOwnBox())) << "a new text layer keeps its empty box";
+    text.InvalidateOwnBox();
+    EXPECT_TRUE(text.UpdateSubtreeBounds());
+    const math::BoundingBox box = text.GetOwnBox();
+    EXPECT_TRUE(SameBox(box, text.MeasureBox()));
+    EXPECT_NEAR(box.max.y - box.min.y, mFont.GetLineHeight(), 1.f);
+    EXPECT_GT(box.max.x - box.min.x, 30.f);
+
+    layer::TextLayer empty(Font(), u"");
+    empty.InvalidateOwnBox();
+    empty.UpdateSubtreeBounds();
+    EXPECT_TRUE(layer::IsEmptyBox(empty.GetOwnBox()));
+    const uint32_t used = mRecording.Render().GetVertexCache<render::SVertex2D>()->GetMain()->GetUsed();
+    EXPECT_EQ(empty.Draw(mGraphics.get()), QV_OK);
+    EXPECT_EQ(mRecording.Render().GetVertexCache<render::SVertex2D>()->GetMain()->GetUsed(), used)
+        << "an empty text draws nothing";
+}
+
+TEST_F(TextSceneTest, SnappingPutsTheBoxCornerOnWholePixels) {
+    layer::TextLayer text(Font(), u"Options");
+    text.SetAlignment(render::ALIGN_CENTER, render::ALIGN_CENTER);
+    text.SetPosition({10.3f, 20.7f, 0});
+    text.SnapToPixels();
+    const math::BoundingBox box = text.MeasureBox();
+    EXPECT_FLOAT_EQ(text.GetPosition().x + box.min.x, std::floor(10.3f + box.min.x));
+    EXPECT_FLOAT_EQ(text.GetPosition().y + box.min.y, std::floor(20.7f + box.min.y));
+    EXPECT_LT(box.min.x, 0.f) << "centred on the origin";
+
+    text.UpdateSubtreeBounds();
+    text.SnapToPixels();
+    EXPECT_FALSE(text.UpdateSubtreeBounds()) << "snapping what is snapped changes nothing";
+}
+
+TEST_F(TextSceneTest, ATextDrawsInItsFontAndPutsTheContextsFontBack) {
+    layer::TextLayer text(Font(), u"Hi");
+    ASSERT_EQ(text.Draw(mGraphics.get()), QV_OK);
+    EXPECT_EQ(mGraphics->GetFont(), &mFont) << "with no font before, the layer's stays";
+    const uint32_t used = mRecording.Render().GetVertexCache<render::SVertex2D>()->GetMain()->GetUsed();
+
+    render::BMFont other;
+    mGraphics->SetFont(&other);
+    ASSERT_EQ(text.Draw(mGraphics.get()), QV_OK);
+    EXPECT_EQ(mGraphics->GetFont(), &other);
+    EXPECT_EQ(mRecording.Render().GetVertexCache<render::SVertex2D>()->GetMain()->GetUsed(), used + 8)
+        << "two glyphs drawn";
 }
 
 }  // namespace
