@@ -59,7 +59,10 @@ public:
     void SetTintAmount(float amount) { mTintAmount = amount; }
     void SetAdditive(bool additive) { mAdditive = additive; }
     // The own content changed: the own box is recomputed on the next bounds pass.
-    void InvalidateOwnBox() { mOwnBoxValid = false; }
+    void InvalidateOwnBox() {
+        mOwnBoxValid = false;
+        OnBoundsStale();
+    }
 
     const math::Point3& GetPosition() const { return mPosition; }
     const math::Point3& GetRotation() const { return mRotation; }
@@ -91,10 +94,13 @@ public:
     void UpdateParentSpaceBounds();
 
 protected:
+    // A box of this drawable went stale.
+    virtual void OnBoundsStale() {}
     void SetComponent(float& component, float value);
     void MarkBoxStale() {
         mTransformDirty = true;
         mParentBoxValid = false;
+        OnBoundsStale();
     }
 
     math::Point3 mPosition;

@@ -52,6 +52,7 @@ void Layer::Attach(Layer* child) {
     // The transform is cleared after each build, so a new parent always means a rebuild.
     child->mParentChanged = true;
     mChildrenChanged = true;
+    OnBoundsStale();
 }
 
 void Layer::AddChild(Layer* child) {
@@ -73,6 +74,13 @@ void Layer::RemoveChild(Layer* child) {
     child->mParentChanged = true;
     mChildren.erase(it);
     mChildrenChanged = true;
+    OnBoundsStale();
+}
+
+void Layer::OnBoundsStale() {
+    for (Layer* layer = this; layer != nullptr && !layer->mSubtreeDirty; layer = layer->mParent) {
+        layer->mSubtreeDirty = true;
+    }
 }
 
 void Layer::UpdateTransform() {
@@ -98,15 +106,21 @@ void Layer::UpdateOpacity() {
 }
 
 bool Layer::UpdateSubtreeBounds() {
-    bool changed = std::exchange(mChildrenChanged, false);
+    bool changed = false;
     if (mHasOwnBox && !mOwnBoxValid) {
         UpdateBounds();
         mOwnBoxValid = true;
         changed = true;
     }
-    for (Layer* child : mChildren) {
-        changed |= child->UpdateSubtreeBounds();
+    if (std::exchange(mSubtreeDirty, false)) {
+        for (Layer* child : mChildren) {
+            if (child->mSubtreeDirty) {
+                child->UpdateSubtreeBounds();
+            }
+        }
     }
+    // Set by a child whose box changed, in this pass or in one run on the child's subtree alone.
+    changed |= std::exchange(mChildrenChanged, false);
     if (changed) {
         mSubtreeBox = {};
         for (const Layer* child : mChildren) {
@@ -120,6 +134,9 @@ bool Layer::UpdateSubtreeBounds() {
     }
     UpdateParentSpaceBounds();
     mParentBoxValid = true;
+    if (mParent != nullptr) {
+        mParent->mChildrenChanged = true;
+    }
     return true;
 }
 

@@ -68,6 +68,10 @@ public:
     QVResultEnum DispatchMouseDrag(const math::Point3& point, const OnMouseDrag& event, bool& handled);
     QVResultEnum DispatchMouseWheel(const math::Point3& point, const OnMouseWheel& event, bool& handled);
 
+protected:
+    // Marks the path to the root, so that the bounds pass visits only subtrees with something stale.
+    void OnBoundsStale() override;
+
 private:
     void Attach(Layer* child);
 
@@ -77,7 +81,8 @@ private:
     DrawDelegatePtr mPreDraw;
     DrawDelegatePtr mPostDraw;
     bool mParentChanged = false;
-    bool mChildrenChanged = false;  // the child list changed since the last bounds pass
+    bool mChildrenChanged = false;  // the child list or a child's box changed since the last bounds pass
+    bool mSubtreeDirty = true;      // something in the subtree is stale; then so are all the ancestors
     bool mOpacityFromParentEffective = true;
     float mPassedOpacity = 1.f;
     float mEffectiveOpacity = 1.f;

@@ -176,6 +176,12 @@ TEST(SceneTest, BoundsAreRecomputedAlongChangedPathsOnly) {
     EXPECT_EQ(layer::Counters().parentBoxes, 3u) << "a2, a and the root";
     EXPECT_TRUE(SameBox(tree.root.GetSubtreeBox(), Box(0, -10, 130, 55)));
 
+    tree.a1.SetY(-20);
+    EXPECT_TRUE(tree.a.UpdateSubtreeBounds()) << "a pass over a subtree alone";
+    EXPECT_TRUE(tree.root.UpdateSubtreeBounds());
+    EXPECT_TRUE(SameBox(tree.root.GetSubtreeBox(), Box(0, -20, 130, 55))) << "still reaches the ancestors later";
+    tree.a1.SetY(0);
+
     tree.a.RemoveChild(&tree.a2);
     EXPECT_TRUE(tree.root.UpdateSubtreeBounds());
     EXPECT_TRUE(SameBox(tree.a.GetSubtreeBox(), Box(0, 0, 10, 10))) << "a removed child leaves its parent's box";
