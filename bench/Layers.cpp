@@ -13,24 +13,21 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Platform/Gpu/GlDevice.h"
+#include "bench/support/AllocationCounter.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -180,11 +177,11 @@ void Measure(benchmark::State& state, const std::string& name, Prepare prepare, 
     for (auto _ : state) {
         prepare();
         layer::Counters() = {};
-        const long long before = gAllocations.load();
+        const long long before = test::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         step();
         const auto end = std::chrono::steady_clock::now();
-        figures.allocations += static_cast<double>(gAllocations.load() - before);
+        figures.allocations += static_cast<double>(test::AllocationCount() - before);
         figures.parentBoxes += static_cast<double>(layer::Counters().parentBoxes);
         figures.transforms += static_cast<double>(layer::Counters().transforms);
         const double seconds = std::chrono::duration<double>(end - start).count();
@@ -235,25 +232,6 @@ void PrintSummary() {
 }
 
 }  // namespace
-
-// Every allocation of C++ code counts. GCC cannot see that both halves are replaced.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size != 0 ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
