@@ -17,46 +17,29 @@ ImageLayer::ImageLayer(render::Image* image, bool owned) : ImageLayer() {
     SetImage(image, owned);
 }
 
-ImageLayer::~ImageLayer() {
-    ReleaseImage();
-}
-
-void ImageLayer::ReleaseImage() {
-    if (mOwnsImage) {
-        delete mImage;
-    }
-    mImage = nullptr;
-    mOwnsImage = false;
-}
-
-void ImageLayer::SetImage(render::Image* image, bool owned) {
-    if (image != mImage) {
-        ReleaseImage();
-    }
-    mImage = image;
-    mOwnsImage = owned;
-}
+// The image's type is complete here, for an owned one's deletion.
+ImageLayer::~ImageLayer() = default;
 
 QVResultEnum ImageLayer::DrawSelf(render::Graphics* graphics) {
-    if (mImage == nullptr) {
+    if (mImage.Get() == nullptr) {
         return QV_OK;
     }
     ContentDrawScope scope(graphics, *this, false);
-    graphics->DrawImage(*mImage);
+    graphics->DrawImage(*mImage.Get());
     return QV_OK;
 }
 
 void ImageLayer::UpdateBounds() {
     mOwnBox = {};
-    if (mImage != nullptr) {
+    if (const render::Image* image = mImage.Get(); image != nullptr) {
         mOwnBox.AddPoint({0.f, 0.f, 0.f});
-        mOwnBox.AddPoint({static_cast<float>(mImage->GetWidth()), static_cast<float>(mImage->GetHeight()), 0.f});
+        mOwnBox.AddPoint({static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight()), 0.f});
     }
 }
 
 bool ImageLayer::HitTestPixel(const math::Point3& local) {
-    return mImage != nullptr && mImage->HitTestPixel(static_cast<int>(std::floor(local.x + 0.5f)),
-                                                     static_cast<int>(std::floor(local.y + 0.5f)));
+    return mImage.Get() != nullptr && mImage.Get()->HitTestPixel(static_cast<int>(std::floor(local.x + 0.5f)),
+                                                           static_cast<int>(std::floor(local.y + 0.5f)));
 }
 
 }  // namespace layer

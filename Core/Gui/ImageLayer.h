@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Gui/Layer.h"
+#include "Core/Gui/MaybeOwned.h"
 
 namespace render {
 class Image;
@@ -17,18 +18,15 @@ public:
 
     // Replaces the image only (an owned one is deleted): code that swaps in an image of another size marks the
     // own box stale itself.
-    void SetImage(render::Image* image, bool owned);
-    render::Image* GetImage() const { return mImage; }
+    void SetImage(render::Image* image, bool owned) { mImage.Reset(image, owned); }
+    render::Image* GetImage() const { return mImage.Get(); }
 
     QVResultEnum DrawSelf(render::Graphics* graphics) override;
     void UpdateBounds() override;
     bool HitTestPixel(const math::Point3& local) override;
 
 private:
-    void ReleaseImage();
-
-    render::Image* mImage = nullptr;
-    bool mOwnsImage = false;
+    MaybeOwned<render::Image> mImage;
 };
 
 }  // namespace layer
