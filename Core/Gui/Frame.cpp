@@ -35,6 +35,21 @@ Frame::~Frame() {
     if (mManager != nullptr) {
         mManager->Drop(this);
     }
+    for (Widget* child : mChildren) {
+        child->ForgetFrame();
+    }
+}
+
+void Frame::Drop(Widget* widget) {
+    if (mHover != nullptr && mHover->IsWithin(widget)) {
+        mHover = nullptr;
+    }
+    if (mFocus != nullptr && mFocus->IsWithin(widget)) {
+        mFocus = this;
+    }
+    if (mManager != nullptr) {
+        mManager->DropCapture(widget);
+    }
 }
 
 QVResultEnum Frame::SetActive(bool active) {

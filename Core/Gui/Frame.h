@@ -19,7 +19,7 @@ class FrameManager;
 class Frame : public Widget {
 public:
     Frame();
-    // Leaves its manager quietly, so that the manager keeps no pointer to it.
+    // Leaves its manager and its widgets quietly, so that none of them keeps a pointer to it.
     ~Frame() override;
 
     QVResultEnum SetActive(bool active);
@@ -57,6 +57,9 @@ protected:
 private:
     friend class FrameManager;
     friend class Widget;
+
+    // A widget being deleted: hover, focus and the capture let go of it and its subtree without telling anyone.
+    void Drop(Widget* widget);
 
     FrameManager* mManager = nullptr;
     layer::RectHitLayer* mHitLayer;

@@ -72,7 +72,11 @@ void FrameManager::Forget(Frame* frame) {
     if (mActive == frame) {
         mActive = nullptr;
     }
-    if (mCapture.mWidget != nullptr && mCapture.mWidget->GetFrame() == frame) {
+    DropCapture(frame);
+}
+
+void FrameManager::DropCapture(const Widget* widget) {
+    if (mCapture.mWidget != nullptr && mCapture.mWidget->IsWithin(widget)) {
         mCapture.mWidget->SetHoldsCapture(false);
         mCapture.Reset();
     }

@@ -101,6 +101,8 @@ private:
     void Forget(Frame* frame);
     // A frame being destroyed leaves the stack and the queues without anyone being told.
     void Drop(Frame* frame);
+    // The capture, when held in the widget's subtree, ends without anyone being told.
+    void DropCapture(const Widget* widget);
     QVResultEnum ApplyPendingAdds();
     QVResultEnum ApplyPendingRemoves();
     void SetPointer(const math::Point2& point) { mPointer = point; }

@@ -15,6 +15,15 @@ using ListenerDrawDelegate =
 }  // namespace
 
 Widget::~Widget() {
+    if (mFrame != nullptr && mFrame != this) {
+        mFrame->Drop(this);
+    }
+    if (mParent != nullptr) {
+        std::erase(mParent->mChildren, this);
+    }
+    for (Widget* child : mChildren) {
+        child->mParent = nullptr;
+    }
     if (mOwnsLayer) {
         delete mLayer;
     }
@@ -27,6 +36,13 @@ WidgetTypeId& Widget::TypeId() {
 
 FrameManager* Widget::GetManager() const {
     return mFrame != nullptr ? mFrame->mManager : nullptr;
+}
+
+void Widget::ForgetFrame() {
+    mFrame = nullptr;
+    for (Widget* child : mChildren) {
+        child->ForgetFrame();
+    }
 }
 
 bool Widget::IsWithin(const Widget* ancestor) const {

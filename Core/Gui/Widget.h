@@ -19,7 +19,8 @@ class WidgetListener;
 class Widget : public WidgetContainer, public base::DeferredDeletable {
 public:
     Widget() = default;
-    // Deletes the layer when owned.
+    // Deletes the layer when owned. A widget should be removed before it is deleted; one that is not still
+    // leaves its parent's list, and its frame and the manager forget it, without telling anyone.
     ~Widget() override;
 
     // Detaches the child from this widget's frame and manager (clearing the frame's hover and focus and the
@@ -73,6 +74,10 @@ protected:
     Frame* mFrame = nullptr;
 
 private:
+    friend class Frame;
+
+    // The frame is going: the subtree's frame pointers are cleared without telling anyone.
+    void ForgetFrame();
     QVResultEnum ReportDisabled(bool disabled);
     QVResultEnum PropagateDisabled();
 

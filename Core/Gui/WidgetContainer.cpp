@@ -25,20 +25,21 @@ QVResultEnum WidgetContainer::RemoveAll(bool remove, bool recursive) {
     if (!remove && !recursive) {
         return QV_OK;
     }
-    for (size_t i = 0; i < mChildren.size(); ++i) {
+    Children children;  // taken out first: a deleted child leaves its parent's list on its own
+    children.swap(mChildren);
+    for (size_t i = 0; i < children.size(); ++i) {
         if (recursive) {
-            if (QVResultEnum result = mChildren[i]->RemoveAll(remove, recursive); result != QV_OK) {
-                if (remove) {  // the children deleted so far leave the list
-                    mChildren.erase(mChildren.begin(), mChildren.begin() + static_cast<std::ptrdiff_t>(i));
-                }
+            if (QVResultEnum result = children[i]->RemoveAll(remove, recursive); result != QV_OK) {
+                // The children not deleted yet stay.
+                mChildren.insert(mChildren.begin(), children.begin() + static_cast<std::ptrdiff_t>(remove ? i : 0),
+                                 children.end());
                 return result;
             }
         }
         if (remove) {
-            delete mChildren[i];
+            delete children[i];
         }
     }
-    mChildren.clear();
     return QV_OK;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -170,6 +172,25 @@ TEST(WidgetTest, RemovingAWidgetLetsGoOfHoverFocusAndCapture) {
     EXPECT_FALSE(tree.frame.IsHoverWithin());
     ASSERT_EQ(tree.manager.OnMouseMove({205, 5}), QV_OK) << "no hit reaches the removed subtree";
     EXPECT_EQ(tree.frame.GetHoverWidget(), &tree.frame);
+}
+
+TEST(WidgetTest, AWidgetDeletedWithoutRemovalLeavesNoPointersBehind) {
+    Tree tree;
+    auto doomed = std::make_unique<TestWidget>("X", &tree.log, math::RectF{300, 0, 20, 20});
+    ASSERT_EQ(tree.q.widget.AddChild(&doomed->widget), QV_OK);
+    ASSERT_EQ(tree.frame.SetHoverWidget(&doomed->widget), QV_OK);
+    tree.frame.SetFocusWidget(&doomed->widget);
+    widget::MouseCapture capture;
+    capture.Set(&doomed->widget, doomed->widget.GetLayer(), {}, true);
+    tree.manager.StartCapture(capture);
+    doomed.reset();
+
+    EXPECT_EQ(tree.q.widget.GetChildren().size(), 1u);
+    EXPECT_EQ(tree.frame.GetHoverWidget(), nullptr);
+    EXPECT_EQ(tree.frame.GetFocusWidget(), &tree.frame);
+    EXPECT_EQ(tree.manager.GetCapture().mWidget, nullptr);
+    EXPECT_EQ(tree.manager.OnMouseMove({305, 5}), QV_OK);
+    EXPECT_EQ(tree.frame.GetHoverWidget(), &tree.frame) << "its layer went with it";
 }
 
 TEST(WidgetTest, DrawDelegatesCallTheListener) {
