@@ -7,6 +7,7 @@
 
 namespace layer {
 
+class HitTestListener;
 class Layer;
 
 // The event records of the five hit-tested mouse events.
@@ -44,7 +45,7 @@ struct HitTestParam {
     math::Point3 targetPoint;     // in the target's local space
     Layer* notified = nullptr;    // the layer whose listener is called: the target or an ancestor
     math::Point3 point;           // in the notified layer's local space
-    class HitTestListener* listener = nullptr;
+    HitTestListener* listener = nullptr;
     int state = HIT_CONTINUE;     // in: the current state; out: the answer
     bool bubbled = false;
     bool handledBelow = false;    // with bubbled: a listener below answered handled
