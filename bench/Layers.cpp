@@ -12,8 +12,7 @@
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "bench/support/AllocationCounter.h"
+#include "AllocationCount.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 
@@ -47,11 +46,8 @@ std::map<std::string, Figures> gFigures;
 class Scene {
 public:
     Scene() {
-        mRender = std::make_unique<render::RenderDX9>([](app::Window*, const gpu::PresentParameters& parameters,
-                                                         std::string* error) -> std::unique_ptr<gpu::Device> {
-            return gpu::GlDevice::CreateOffscreen(parameters, error);
-        });
-        if (mRender->InitRender(nullptr, test::ScreenParam(kWidth, kHeight)) != QV_OK) {
+        mRender = test::OffscreenGlRender(kWidth, kHeight);
+        if (mRender == nullptr) {
             std::fprintf(stderr, "no OpenGL device\n");
             std::abort();
         }
@@ -177,11 +173,11 @@ void Measure(benchmark::State& state, const std::string& name, Prepare prepare, 
     for (auto _ : state) {
         prepare();
         layer::Counters() = {};
-        const long long before = test::AllocationCount();
+        const long long before = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         step();
         const auto end = std::chrono::steady_clock::now();
-        figures.allocations += static_cast<double>(test::AllocationCount() - before);
+        figures.allocations += static_cast<double>(bench::AllocationCount() - before);
         figures.parentBoxes += static_cast<double>(layer::Counters().parentBoxes);
         figures.transforms += static_cast<double>(layer::Counters().transforms);
         const double seconds = std::chrono::duration<double>(end - start).count();

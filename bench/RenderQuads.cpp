@@ -3,10 +3,10 @@
 // the same kind of off-screen OpenGL context. Prints the main thread's CPU time per frame of ours over SDL's
 // (target: at most 0.8), our draw calls per frame (target: fewer than one per hundred quads) and the
 // allocations per frame once warm (target: none) of both.
+#include "AllocationCount.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Platform/Gpu/GlDevice.h"
-#include "bench/support/AllocationCounter.h"
 #include "support/RenderTestSupport.h"
 
 #include <SDL.h>
@@ -110,7 +110,7 @@ void BM_Ours(benchmark::State& state) {
     ours.Record();
     const int draws = ours.RecordedDraws();
     ours.Replay();
-    const long long before = test::AllocationCount();
+    const long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         ours.Record();
@@ -118,7 +118,7 @@ void BM_Ours(benchmark::State& state) {
         ++frames;
     }
     gFigures["ours"] = {static_cast<double>(draws),
-                        static_cast<double>(test::AllocationCount() - before) / static_cast<double>(frames)};
+                        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames)};
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond);
@@ -201,13 +201,13 @@ void BM_Sdl(benchmark::State& state) {
     for (int i = 0; i < kWarmFrames; ++i) {
         sdl.Frame();
     }
-    const long long before = test::AllocationCount();
+    const long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         sdl.Frame();
         ++frames;
     }
-    gFigures["sdl"] = {1, static_cast<double>(test::AllocationCount() - before) / static_cast<double>(frames)};
+    gFigures["sdl"] = {1, static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames)};
     state.SetLabel(sdl.Name());
     state.SetItemsProcessed(state.iterations() * kQuads);
 }

@@ -80,18 +80,17 @@ public:
         mGraphics.CommitState();
         shader->SetTexture(*mPage);
         shader->SetProjection(&mGraphics.GetProjection());
-        return mGraphics.GetRender()->DrawIndexed(PRIM_TRIANGLE_LIST, static_cast<int32_t>(mIndexLock.mStart),
-                                                  static_cast<int32_t>(2 * count),
-                                                  static_cast<int32_t>(mVertexLock.mStart),
-                                                  static_cast<int32_t>(4 * count));
+        return mGraphics.GetRender()->DrawIndexed(
+            PRIM_TRIANGLE_LIST, static_cast<int32_t>(mIndexLock.mStart), static_cast<int32_t>(2 * count),
+            static_cast<int32_t>(mVertexLock.mStart), static_cast<int32_t>(4 * count));
     }
 
 private:
     QVResultEnum Reserve(const PageRun& run) {
         Render& render = *mGraphics.GetRender();
         mPage = &mPages[static_cast<size_t>(run.mPage)];
-        const QVResultEnum result = render.GetVertexCache<SVertex2D>()->Lock(4 * run.mGlyphCount, mVertices,
-                                                                             mVertexLock);
+        const QVResultEnum result =
+            render.GetVertexCache<SVertex2D>()->Lock(4 * run.mGlyphCount, mVertices, mVertexLock);
         if (result != QV_OK) {
             return result;
         }
@@ -181,8 +180,8 @@ QVResultEnum BMFont::LoadPages() {
     return QV_OK;
 }
 
-QVResultEnum BMFont::Draw(Graphics* graphics, const DrawParam& sink, std::u16string_view text,
-                          const TextFormat& format, math::Point2* outSize) {
+QVResultEnum BMFont::Draw(Graphics* graphics, const DrawParam& sink, std::u16string_view text, const TextFormat& format,
+                          math::Point2* outSize) {
     if (graphics == nullptr && outSize == nullptr) {
         return QV_OK;
     }

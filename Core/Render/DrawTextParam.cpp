@@ -1,6 +1,7 @@
 #include "Core/Render/DrawTextParam.h"
 
 #include "Core/Math/TransformPositions.h"
+#include "Core/Render/DrawImageParam.h"
 #include "Core/Render/DrawParam.h"
 #include "Core/Render/Font.h"
 #include "Core/Render/Graphics.h"
@@ -105,9 +106,8 @@ DrawUntransformedParam<DrawTextParam> Graphics::DrawText(TextSource text) {
     return DrawUntransformedParam<DrawTextParam>(DrawTextParam(this, mFont, std::move(text)));
 }
 
-DrawUntransformedParam<DrawTextParam> Graphics::DrawTextWrapped(TextSource text, float wrapWidth,
-                                                                float lineStartOffset, int lineAlignment,
-                                                                bool fitToLines) {
+DrawUntransformedParam<DrawTextParam> Graphics::DrawTextWrapped(TextSource text, float wrapWidth, float lineStartOffset,
+                                                                int lineAlignment, bool fitToLines) {
     DrawTextParam payload(this, mFont, std::move(text));
     payload.mFormat.mWrapWidth = wrapWidth;
     payload.mFormat.mFirstLineIndent = lineStartOffset;

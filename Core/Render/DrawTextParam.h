@@ -29,7 +29,9 @@ public:
     TextSource(const base::WString& text) : mView(text) {}
     TextSource(base::WString&& text) : mOwned(std::move(text)), mOwns(true), mView(mOwned) {}
     TextSource(TextSource&& other) noexcept
-        : mOwned(std::move(other.mOwned)), mOwns(other.mOwns), mView(mOwns ? std::u16string_view(mOwned) : other.mView) {}
+        : mOwned(std::move(other.mOwned)),
+          mOwns(other.mOwns),
+          mView(mOwns ? std::u16string_view(mOwned) : other.mView) {}
     TextSource& operator=(TextSource&&) = delete;
 
     std::u16string_view Get() const { return mView; }
@@ -51,8 +53,8 @@ struct DrawTextParam : GraphicsFriend {
     TextSource mText;
     Font* mFont;
     TextFormat mFormat;
-    int mHAlign = 0;  // ALIGN_START, ALIGN_END or ALIGN_CENTER
-    int mVAlign = 0;  // the same, or ALIGN_BASELINE
+    int mHAlign = 0;     // ALIGN_START, ALIGN_END or ALIGN_CENTER
+    int mVAlign = 0;     // the same, or ALIGN_BASELINE
     math::Point2 mSize;  // measured by the font
     float* mOutWidth = nullptr;
     float* mOutHeight = nullptr;

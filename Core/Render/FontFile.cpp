@@ -100,9 +100,8 @@ bool ReadInfo(const XMLElement& info, float scale, FontFile& out, std::string& e
     const char* charset = info.Attribute("charset") != nullptr ? "charset" : "chasrset";
     if (!(a.Text("face", out.mFace) && a.Float("size", out.mSize, scale) && a.Bool("bold", out.mBold) &&
           a.Bool("italic", out.mItalic) && a.Text(charset, out.mCharset) && a.Bool("unicode", unicode) &&
-          a.Float("stretchH", out.mStretchHeight) && a.Bool("smooth", out.mSmooth) &&
-          a.Int("aa", out.mAntiAliasing) && a.List("padding", out.mPadding) && a.List("spacing", out.mSpacing) &&
-          a.Int("outline", out.mOutline))) {
+          a.Float("stretchH", out.mStretchHeight) && a.Bool("smooth", out.mSmooth) && a.Int("aa", out.mAntiAliasing) &&
+          a.List("padding", out.mPadding) && a.List("spacing", out.mSpacing) && a.Int("outline", out.mOutline))) {
         return false;
     }
     if (!unicode) {

@@ -14,8 +14,8 @@ enum : int {
 
 // How a text is laid out into lines.
 struct TextFormat {
-    float mLetterSpacing = 0.f;    // added to every advance
-    float mWrapWidth = 0.f;        // lines are wrapped to this width when above 0
+    float mLetterSpacing = 0.f;  // added to every advance
+    float mWrapWidth = 0.f;      // lines are wrapped to this width when above 0
     int mLineAlignment = LINE_ALIGN_LEFT;
     char16_t mNewlineChar = u'\n';  // ends a line
     char16_t mFallbackChar = 0;     // drawn for characters the font lacks; 0: none

@@ -66,9 +66,7 @@ public:
     }
 
 private:
-    bool Overflows() const {
-        return mFormat.mWrapWidth > 0.f && mFormat.mWrapWidth < mCommitted + mPending + mWord;
-    }
+    bool Overflows() const { return mFormat.mWrapWidth > 0.f && mFormat.mWrapWidth < mCommitted + mPending + mWord; }
 
     void StartParagraph(uint32_t at) {
         StartLine(at, mFormat.mFirstLineIndent);

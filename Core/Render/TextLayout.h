@@ -41,12 +41,12 @@ private:
 
 // One laid-out line: characters [mFirst, mFirst + mCount) of the text.
 struct TextLine {
-    float mWidth;           // including the indent
+    float mWidth;  // including the indent
     uint32_t mFirst;
     uint32_t mCount;
     uint32_t mInnerSpaces;  // blanks inside the line, which a justified line widens
     float mIndent;
-    bool mWrapped;          // ended by wrapping, not by a newline or the end of the text
+    bool mWrapped;  // ended by wrapping, not by a newline or the end of the text
 };
 
 // Consecutive drawn glyphs on one page: one batch of quads.

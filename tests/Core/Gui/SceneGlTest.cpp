@@ -8,10 +8,10 @@
 #include "Core/Render/Image.h"
 #include "Platform/Gpu/GlDevice.h"
 #include "support/GlDriver.h"
+#include "support/PngImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,23 +32,12 @@ void SaveScreenshot(const std::vector<uint32_t>& argb, const std::string& name) 
     if (dir == nullptr) {
         return;
     }
-    std::vector<uint8_t> rgba;
-    for (int y = kHeight - 1; y >= 0; --y) {  // DevIL's rows run from the bottom
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t p = argb[static_cast<size_t>(y * kWidth + x)];
-            rgba.insert(rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                     static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
-        }
+    test::RgbaImage image{kWidth, kHeight, {}};
+    for (uint32_t p : argb) {
+        image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                             static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
     }
-    ilInit();
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(kWidth, kHeight, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, rgba.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    const std::string path = (std::filesystem::path(dir) / name).string();
-    EXPECT_TRUE(ilSaveImage(path.c_str())) << path;
-    ilDeleteImages(1, &image);
+    EXPECT_TRUE(test::WriteRgbaPng(image, std::filesystem::path(dir) / name));
 }
 
 uint8_t Channel(uint32_t argb, int shift) {
@@ -60,13 +49,8 @@ class SceneGlTest : public testing::Test {
 protected:
     void SetUp() override {
         test::KeepGlDriverLoaded();
-        mRender = std::make_unique<render::RenderDX9>(
-            [this](app::Window*, const gpu::PresentParameters& parameters, std::string* error) {
-                std::unique_ptr<gpu::GlDevice> device = gpu::GlDevice::CreateOffscreen(parameters, error);
-                mDevice = device.get();
-                return std::unique_ptr<gpu::Device>(std::move(device));
-            });
-        ASSERT_EQ(mRender->InitRender(nullptr, test::ScreenParam(kWidth, kHeight)), QV_OK);
+        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
+        ASSERT_NE(mRender, nullptr);
     }
 
     layer::ImageLayer* Image(int w, int h, uint32_t argb) {

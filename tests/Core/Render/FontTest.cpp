@@ -1,6 +1,6 @@
 #include "Core/Base/Encoding.h"
-#include "Core/Base/MemoryStream.h"
 #include "Core/File/ReadTextFile.h"
+#include "Core/Math/Transform3D.h"
 #include "Core/Render/BMFont.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/VertexBuffer.h"
@@ -234,6 +234,27 @@ TEST_F(FontTest, AlignmentKerningAndTheMeasuredBlock) {
     EXPECT_EQ(VerticesUsed(), before) << "no font, no draw";
 }
 
+TEST_F(FontTest, ChainsAndTheWorldTransformMoveText) {
+    render::BMFont font;
+    ASSERT_EQ(Load(font, kFont), QV_OK);
+    ASSERT_EQ(Render().BeginScene(), QV_OK);
+    render::Graphics graphics(&Render());
+    graphics.SetFont(&font);
+    graphics.DrawText(base::WString(u"a")).ScaleUniform(2);
+    EXPECT_EQ(Vertices()[0].x + 0.5f, 2.f) << "x offset 1, scaled";
+    EXPECT_EQ(Vertices()[2].x + 0.5f, 10.f);
+    math::Transform3D world;
+    world.Translate({100, 200, 0});
+    graphics.SetWorldTransform(&world);
+    // A temporary string travels with the chain, short or long.
+    graphics.DrawText(base::WString(u"aa")).Translate(5, 0);
+    graphics.DrawText(base::WString(12, u'a')).Translate(5, 0);
+    EXPECT_EQ(VerticesUsed(), 4u * (1 + 2 + 12));
+    EXPECT_EQ(Vertices()[4].x + 0.5f, 106.f) << "chain, then world";
+    EXPECT_EQ(Vertices()[4].y + 0.5f, 202.f);
+    EXPECT_EQ(Vertices()[4 * 14].x + 0.5f, 106.f + 110);
+}
+
 TEST_F(FontTest, WrappedTextFillsTheFormat) {
     render::BMFont font;
     ASSERT_EQ(Load(font, kFont), QV_OK);
@@ -273,8 +294,11 @@ TEST(SampleFontTest, TheSixFontsLoadAndCoverTheGamesCharacters) {
     } fonts[] = {{u"main_32_1", 32}, {u"main_32_2", 32}, {u"main_42_1", 42},
                  {u"main_42_2", 42}, {u"main_80", 80},   {u"main_42_3", 42}};
     for (const auto& f : fonts) {
-        render::BMFont font;
-        font.Init(base::WString(u"td/data/fonts/") + f.name);
+        // As the game holds them: shared by name, unloaded when the last handle goes.
+        const resource::ResourcePtr handle =
+            resource::ResourceManager::GetInstance()->Get<render::BMFont>(base::WString(u"td/data/fonts/") + f.name);
+        ASSERT_TRUE(handle);
+        render::BMFont& font = *handle.As<render::BMFont>();
         font.SetRender(&recording.Render());
         ASSERT_EQ(font.Load(), QV_OK);
         EXPECT_EQ(font.GetSize(), f.size);

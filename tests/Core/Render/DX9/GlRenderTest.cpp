@@ -60,13 +60,8 @@ protected:
 
     void SetUp() override {
         test::KeepGlDriverLoaded();
-        mRender = std::make_unique<render::RenderDX9>([this](app::Window*, const gpu::PresentParameters& parameters,
-                                                             std::string* error) -> std::unique_ptr<gpu::Device> {
-            std::unique_ptr<gpu::GlDevice> device = gpu::GlDevice::CreateOffscreen(parameters, error);
-            mDevice = device.get();
-            return device;
-        });
-        ASSERT_EQ(mRender->InitRender(nullptr, test::ScreenParam(kWidth, kHeight, mWindowed)), QV_OK);
+        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice, mWindowed);
+        ASSERT_NE(mRender, nullptr);
         mRender->SetSleepFunction([](uint32_t) {});
         mTexels = DistinctTexels();
         mImage = test::ImageOf(*mRender, 4, 4, mTexels);
