@@ -63,6 +63,9 @@ public:
         mBoard->SetHitRect({0, 0, kWidth, kHeight});
         Build();
         mManager.AddFrame(mBoard, false, true, false);
+        for (size_t i = 0; i < 100; ++i) {
+            mPointer.push_back(CentreOf(mLeaves[(i * 211) % mLeaves.size()]));
+        }
     }
 
     ~Scene() { mManager.RemoveAllFrames(true, false); }
@@ -92,11 +95,15 @@ public:
         leaf->SetX(leaf->GetPosition().x == 0.f ? 1.f : 0.f);
     }
 
+    // Each move lands on a leaf of another widget, so the hover changes every time.
     void HundredMoves() {
-        for (int i = 0; i < 100; ++i) {
-            mManager.OnMouseMove({static_cast<float>((i * 97) % kWidth), static_cast<float>((i * 61) % kHeight)});
+        for (const math::Point2& point : mPointer) {
+            mManager.OnMouseMove(point);
         }
     }
+
+    // Whether the last move left a widget hovered.
+    bool Hovering() const { return mBoard->GetHoverWidget() != nullptr && mBoard->GetHoverWidget() != mBoard; }
 
     layer::Layer* Board() { return mBoard->GetLayer(); }
 
@@ -125,6 +132,16 @@ private:
         }
     }
 
+    // A point inside the leaf, in design space: none of the layers is scaled or turned.
+    static math::Point2 CentreOf(const layer::Layer* leaf) {
+        math::Point2 point{4.f, 4.f};
+        for (const layer::Layer* layer = leaf; layer != nullptr; layer = layer->GetParent()) {
+            point.x += layer->GetPosition().x;
+            point.y += layer->GetPosition().y;
+        }
+        return point;
+    }
+
     void AddLeaf(layer::Layer* holder, int l) {
         std::unique_ptr<layer::Layer> leaf;
         if (l % 3 == 2) {
@@ -150,6 +167,7 @@ private:
     std::vector<std::unique_ptr<widget::WidgetHitTestListener>> mHits;
     std::vector<std::unique_ptr<layer::Layer>> mLeafOwners;
     std::vector<layer::Layer*> mLeaves;
+    std::vector<math::Point2> mPointer;
 };
 
 Scene& TheScene() {
@@ -213,6 +231,9 @@ BENCHMARK(BM_OneLeafMoved)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_HundredMouseMoves(benchmark::State& state) {
     Scene& scene = TheScene();
     Measure(state, "100 mouse moves", [] {}, [&] { scene.HundredMoves(); }, false);
+    if (!scene.Hovering()) {
+        state.SkipWithError("the moves hover no widget");
+    }
 }
 BENCHMARK(BM_HundredMouseMoves)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
