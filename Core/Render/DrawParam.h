@@ -11,6 +11,7 @@ namespace render {
 
 struct DrawImageParam;
 struct DrawTextParam;
+struct DrawParticlesParam;
 struct VertexFormat;
 
 // A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain
@@ -138,7 +139,9 @@ public:
         transform.Scale(s, s);
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
-    DrawTransform2DParam<P> Transform(const math::Transform2D& transform) requires std::same_as<P, DrawImageParam> {
+    DrawTransform2DParam<P> Transform(const math::Transform2D& transform)
+        requires std::same_as<P, DrawImageParam> || std::same_as<P, DrawParticlesParam>
+    {
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
 };

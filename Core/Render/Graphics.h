@@ -10,6 +10,7 @@
 #include "Core/Render/DrawImageParam.h"
 #include "Core/Render/DrawParam.h"
 #include "Core/Render/DrawTextParam.h"
+#include "Core/Render/DrawParticlesParam.h"
 #include "Core/Render/RenderState.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace render {
 
 class Font;
 class Image;
+class ParticleEmitter;
 class Render;
 class RenderTarget;
 class Shader;
@@ -87,6 +89,8 @@ public:
     // aligned (LINE_ALIGN_*); the block as wide as its widest line, else as the wrap width.
     DrawUntransformedParam<DrawTextParam> DrawTextWrapped(TextSource text, float wrapWidth, float lineStartOffset,
                                                           int lineAlignment, bool fitToLines = true);
+    // The emitter's live particles with its atlas and blend; nothing for a stopped emitter.
+    DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter* emitter);
 
     // The chain's transform, the world transform and the half-pixel offset (z = 0) on a draw's vertices.
     QVResultEnum TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
@@ -98,6 +102,7 @@ public:
     RenderState& GetState() { return mState; }
     Shader* GetGeomShader() const { return mGeomShader; }
     ShaderTextured* GetShader() const { return mShader; }
+    int GetShaderMode() const { return mShaderMode; }
     const math::Point4& GetColor() const { return mColor; }
     float GetTintAmount() const { return mTintAmount; }
     // The colour as vertices carry it: ARGB.
