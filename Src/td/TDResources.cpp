@@ -48,6 +48,12 @@ void TDResources::loadFolder(const base::WString& path) {
     }
 }
 
+void TDResources::loadSpriteRoots() {
+    for (const char16_t* root : kSpriteRoots) {
+        loadFolder(root);
+    }
+}
+
 TDImageGroup& TDResources::addGroup(const base::WString& name, const base::WString& documentPath) {
     mGroups.push_back(std::make_unique<TDImageGroup>(name));
     TDImageGroup& group = *mGroups.back();

@@ -5,6 +5,7 @@
 #include "Core/Render/Image.h"
 #include "td/TDImageGroup.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,15 @@ class XMLElement;
 // simulation) groups carry their geometry alone.
 class TDResources : public base::Singletone<TDResources> {
 public:
+    // The documents of the units, the towers and the map's interface pictures, each a folder of groups.
+    static constexpr std::array<const char16_t*, 8> kSpriteRoots = {
+        u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery",
+        u"td/towers/dart",   u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"};
+
     // Every sub-folder of the document at that path becomes a group "td/" + sub-folder name.
     void loadFolder(const base::WString& path);
+    // Every sprite root, as the level loads them.
+    void loadSpriteRoots();
     // The first group of that name, opened from that path when missing.
     TDImageGroup& getGroup(const base::WString& name);
     // The group of a sheet row by its "psd" and "img" attributes; null when both are empty. Only the
