@@ -10,6 +10,7 @@
 namespace render {
 
 struct DrawImageParam;
+struct DrawParticlesParam;
 struct VertexFormat;
 
 // A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain
@@ -129,7 +130,9 @@ public:
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
     DrawTransform2DParam<P> ScaleUniform(float s) requires std::same_as<P, DrawImageParam> { return Scale(s, s); }
-    DrawTransform2DParam<P> Transform(const math::Transform2D& transform) requires std::same_as<P, DrawImageParam> {
+    DrawTransform2DParam<P> Transform(const math::Transform2D& transform)
+        requires std::same_as<P, DrawImageParam> || std::same_as<P, DrawParticlesParam>
+    {
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
 };

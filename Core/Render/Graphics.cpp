@@ -230,4 +230,8 @@ DrawUntransformedParam<DrawCustomParam> Graphics::FillRect(const math::RectF& re
     return DrawCustomIndexed(PRIM_TRIANGLE_LIST, vertices, vertexLock, indexLock);
 }
 
+DrawUntransformedParam<DrawParticlesParam> Graphics::DrawParticles(ParticleEmitter* emitter) {
+    return DrawUntransformedParam<DrawParticlesParam>(DrawParticlesParam(this, emitter));
+}
+
 }  // namespace render

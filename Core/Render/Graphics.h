@@ -9,6 +9,7 @@
 #include "Core/Render/DrawCustomParam.h"
 #include "Core/Render/DrawImageParam.h"
 #include "Core/Render/DrawParam.h"
+#include "Core/Render/DrawParticlesParam.h"
 #include "Core/Render/RenderState.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 namespace render {
 
 class Image;
+class ParticleEmitter;
 class Render;
 class RenderTarget;
 class Shader;
@@ -75,6 +77,8 @@ public:
     // In the current colour; nothing is drawn when the caches have no room.
     DrawUntransformedParam<DrawCustomParam> DrawLine(const math::Point2& from, const math::Point2& to);
     DrawUntransformedParam<DrawCustomParam> FillRect(const math::RectF& rect);
+    // The emitter's live particles with its atlas and blend; nothing for a stopped emitter.
+    DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter* emitter);
 
     // The chain's transform, the world transform and the half-pixel offset (z = 0) on a draw's vertices.
     QVResultEnum TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
