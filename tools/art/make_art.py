@@ -114,19 +114,22 @@ def write_all(root):
             target = os.path.join(root, path + ".png")
             os.makedirs(os.path.dirname(target), exist_ok=True)
             save_png(image, target)
-            sheet.append((path, [(path, image)]))
+            sheet.append((os.path.dirname(path), [(path, image)]))
     return sheet
 
 
 def contact_sheet(entries, path):
     """Every group's frames in rows on a checker of two greys, so that edges and shadows show."""
-    cell = 56
-    per_row = 24
+    cell = 80
+    per_row = 20
     rows = []
+    merged = {}
     for title, frames in entries:
+        merged.setdefault(title, []).extend(frames)
+    for title, frames in merged.items():
         groups = {}
         for name, image in frames:
-            key = name.rsplit("/", 1)[0] if "/" in name else name
+            key = name.rsplit("/", 1)[0] if "/" in name and not name.startswith("td/") else ""
             groups.setdefault(key, []).append(image)
         for key, images in groups.items():
             shown = [im for im in images if im.width > 2]
@@ -149,6 +152,8 @@ def contact_sheet(entries, path):
                         draw.rectangle([x0 + cx, top + 12 + cy, x0 + cx + 7, top + 12 + cy + 7],
                                        fill=(90, 96, 102, 255))
             thumb = image.copy()
+            if max(thumb.size) * 2 <= cell:
+                thumb = thumb.resize((thumb.width * 2, thumb.height * 2), Image.NEAREST)
             thumb.thumbnail((cell, cell))
             sheet.alpha_composite(thumb, (x0 + (cell - thumb.width) // 2, top + 12 + (cell - thumb.height) // 2))
     sheet.save(path)

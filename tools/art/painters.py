@@ -455,7 +455,9 @@ def cannon_frame(spec, tier, angle, recoil, flash):
             c.line([(sx, sy), (ex, ey)], spec.get("barrel", "#404048"), 5 + tier)
             c.circle(ex, ey, 3 + tier * 0.6, trim, shade(trim, 0.4), 0.8)
 
-    if dy < 0:
+    # A barrel that points away from the viewer goes behind the dome; sideways and forward ones in front.
+    behind = dy < -0.2
+    if behind:
         barrel()
     c.ellipse(cx, cy, 15 + tier, 12 + tier * 0.5, color, shade(color, 0.35), 1.2)
     c.ellipse(cx - 4, cy - 4, 5, 3, shade(color, 1.35))
@@ -467,7 +469,7 @@ def cannon_frame(spec, tier, angle, recoil, flash):
         c.line([(cx - 6, cy), (cx - 2, cy - 3), (cx + 1, cy + 2), (cx + 6, cy - 2)], trim, 1.4)
     else:
         c.circle(cx, cy + 1, 2.5, trim)
-    if dy >= 0:
+    if not behind:
         barrel()
     muzzle = (cx + dx * (length + 3), cy + dy * (length + 3))
     if flash:
