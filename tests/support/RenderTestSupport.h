@@ -3,6 +3,7 @@
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/RenderInitParam.h"
+#include "Platform/Gpu/GlDevice.h"
 #include "Platform/Gpu/RecordingDevice.h"
 
 #include <cstdint>
@@ -32,6 +33,11 @@ private:
     std::unique_ptr<render::RenderDX9> mRender;
     gpu::RecordingDevice* mDevice = nullptr;
 };
+
+// A renderer on an off-screen OpenGL device for a screen of that size, initialised, that never sleeps; the
+// device comes back through `device` for reading pixels. Null when it cannot start.
+std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice*& device,
+                                                    bool windowed = true);
 
 // The commands recorded since the last rewind, one line each: the opcode's name and its numbers ("DrawIndexed 3
 // 2 0 4 0 8"); object references are left out, and shader variables show their count ("ShaderVariables 2").

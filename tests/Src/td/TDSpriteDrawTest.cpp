@@ -2,8 +2,6 @@
 
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "td/TDAnimatedSprite.h"
@@ -28,15 +26,8 @@ protected:
     static constexpr int kHeight = 200;
 
     void SetUp() override {
-        test::KeepGlDriverLoaded();
-        mRender = std::make_unique<render::RenderDX9>([this](app::Window*, const gpu::PresentParameters& parameters,
-                                                             std::string* error) -> std::unique_ptr<gpu::Device> {
-            std::unique_ptr<gpu::GlDevice> device = gpu::GlDevice::CreateOffscreen(parameters, error);
-            mDevice = device.get();
-            return device;
-        });
-        ASSERT_EQ(mRender->InitRender(nullptr, test::ScreenParam(kWidth, kHeight)), QV_OK);
-        mRender->SetSleepFunction([](uint32_t) {});
+        mRender = test::OffscreenGlRender(kWidth, kHeight, mDevice);
+        ASSERT_NE(mRender, nullptr);
         TDResources::instance()->setRender(mRender.get());
         for (const char16_t* root : {u"td/units/t1units", u"td/towers/cannon", u"td/data/ui_parts"}) {
             TDResources::instance()->loadFolder(root);

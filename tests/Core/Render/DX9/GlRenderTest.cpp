@@ -2,8 +2,6 @@
 #include "Core/Render/DX9/TextureDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 
@@ -59,15 +57,8 @@ protected:
     static constexpr int kHeight = 32;
 
     void SetUp() override {
-        test::KeepGlDriverLoaded();
-        mRender = std::make_unique<render::RenderDX9>([this](app::Window*, const gpu::PresentParameters& parameters,
-                                                             std::string* error) -> std::unique_ptr<gpu::Device> {
-            std::unique_ptr<gpu::GlDevice> device = gpu::GlDevice::CreateOffscreen(parameters, error);
-            mDevice = device.get();
-            return device;
-        });
-        ASSERT_EQ(mRender->InitRender(nullptr, test::ScreenParam(kWidth, kHeight, mWindowed)), QV_OK);
-        mRender->SetSleepFunction([](uint32_t) {});
+        mRender = test::OffscreenGlRender(kWidth, kHeight, mDevice, mWindowed);
+        ASSERT_NE(mRender, nullptr);
         mTexels = DistinctTexels();
         mImage = test::ImageOf(*mRender, 4, 4, mTexels);
     }
