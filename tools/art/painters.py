@@ -914,18 +914,19 @@ def draw_glyph(c, glyph, w, h, color):
         raise ValueError(glyph)
 
 
+def paint_icon(icon):
+    w, h = icon.get("size", [32, 32])
+    c = Canvas(w, h)
+    if icon.get("plate"):
+        c.circle(w / 2, h / 2, min(w, h) / 2 - 1, "#2a2e38", icon["plate"], 1.6)
+    draw_glyph(c, icon["glyph"], w, h, icon.get("color", "#ffffff"))
+    for k in range(icon.get("stars", 0)):
+        c.poly(star(w / 2 - (icon["stars"] - 1) * 5 + k * 10, h - 6, 5, 2.2, 5, -math.pi / 2), "#f8d040", "#806010", 0.8)
+    return c.image()
+
+
 def paint_icons(spec):
-    out = []
-    for name, icon in spec["icons"].items():
-        w, h = icon.get("size", [32, 32])
-        c = Canvas(w, h)
-        if icon.get("plate"):
-            c.circle(w / 2, h / 2, min(w, h) / 2 - 1, "#2a2e38", icon["plate"], 1.6)
-        draw_glyph(c, icon["glyph"], w, h, icon.get("color", "#ffffff"))
-        for k in range(icon.get("stars", 0)):
-            c.poly(star(w / 2 - (icon["stars"] - 1) * 5 + k * 10, h - 6, 5, 2.2, 5, -math.pi / 2), "#f8d040", "#806010", 0.8)
-        out.append((name, c.image(), 0, 0))
-    return [("", out)]
+    return [("", [(name, paint_icon(icon), 0, 0) for name, icon in spec["icons"].items()])]
 
 
 def paint_bullet(spec):
@@ -1008,7 +1009,7 @@ def paint_ops(size, ops):
 GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": paint_static_tower,
           "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
           "spots": paint_spots, "icons": paint_icons}
-PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon}
+PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon}
 
 
 def paint_group(spec):

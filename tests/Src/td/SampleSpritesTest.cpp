@@ -185,7 +185,7 @@ TEST_F(SampleSpritesTest, EveryGroupAndFrameTheGameNamesExists) {
         {u"td/shadows", {"money_shadow"}},
         {u"td/spots", {"s", "g", "p"}},
         {u"td/ui",
-         {"wave_hint", "brush", "power_buff", "lvl2", "lvl3", "sell", "buy", "bar", "radius", "l1", "l2", "l3",
+         {"wave_hint", "brush", "power_buff", "radius_boost", "power_boost", "lvl2", "lvl3", "sell", "buy", "bar", "radius", "l1", "l2", "l3",
           "immune", "money", "context_money", "context_gem", "acid_01", "beam_01", "aoe_01", "burn_01", "dazed_01",
           "hammer_01", "money_01", "portal_01", "wing_01", "might_01", "might_02"}},
     };
@@ -203,7 +203,8 @@ TEST_F(SampleSpritesTest, EveryGroupAndFrameTheGameNamesExists) {
             missing.push_back("frame " + name);
         }
     }
-    for (const char* picture : {"td/data/ui_parts/shadows/wywern_shadow", "td/data/ui_parts/shadows/dragon_shadow"}) {
+    for (const char* picture : {"td/data/ui_parts/shadows/wywern_shadow", "td/data/ui_parts/shadows/dragon_shadow",
+                                "td/data/context/small_icons/income"}) {
         if (!pictureExists(picture)) {
             missing.push_back(std::string("picture ") + picture);
         }
