@@ -486,11 +486,14 @@ def paint_rotating_tower(spec):
         for k, (recoil, flash) in enumerate(((0, 0), (5, 1), (3, 2), (1, 0))):
             image, muzzle = cannon_frame(spec, tier, angle, recoil, flash)
             body.append(("r%02d_%d" % (f, k), image, 0, 0))
-    # The muzzle list runs by s = 32 - f, mirrored about the picture's middle, as the shots read it.
+    body = trim(body)
+    # The shots read the muzzle of direction f at s = 32 - f, mirrored about the middle of the group's
+    # width (the right edge of its widest frame).
+    width = max(x + image.width for _, image, x, _ in body)
     for s in range(32):
         f = (32 - s) % 32
         _, muzzle = cannon_frame(spec, tier, (31 - f + 0.5) * 11.25, 0, 0)
-        points.append(("m%02d" % s, point_layer(), int(round(TOWER_W - muzzle[0])), int(round(muzzle[1]))))
+        points.append(("m%02d" % s, point_layer(), int(round(width - muzzle[0])), int(round(muzzle[1]))))
     return [("", body), ("s_point", points), ("base_point", [("b", point_layer(), BASE[0], BASE[1])])]
 
 
@@ -1012,8 +1015,20 @@ GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": p
 PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon}
 
 
+def trim(frames):
+    """Each frame cut to its visible pixels, keeping its place in the document; points stay as they are."""
+    out = []
+    for name, image, x, y in frames:
+        box = image.getbbox() if image.width > 1 else None
+        if box is None:
+            out.append((name, image, x, y))
+        else:
+            out.append((name, image.crop(box), x + box[0], y + box[1]))
+    return out
+
+
 def paint_group(spec):
-    return GROUPS[spec["kind"]](spec)
+    return [(list_name, trim(frames)) for list_name, frames in GROUPS[spec["kind"]](spec)]
 
 
 def paint_picture(spec):
