@@ -9,6 +9,7 @@
 #include "Core/File/TextureExtensions.h"
 #include "Core/File/ReadTextFile.h"
 #include "support/ScopedCurrentDirectory.h"
+#include "td/TDBullet.h"
 #include "td/TDDataSheets.h"
 #include "td/TDEpisodeInfo.h"
 #include "td/TDLevel.h"
@@ -109,6 +110,9 @@ TEST_F(SampleSpritesTest, EveryTowerHasItsFramesMuzzlesAndBase) {
         } else {
             need(missing, what, tower->imageGroup, "idle");
             need(missing, what, tower->imageGroup, "s_point");
+        }
+        if (tower->ammoid == TDBullet::kFlameAmmo) {
+            need(missing, what, tower->imageGroup, "blast");  // its last frame shows while the flame flies
         }
     }
     EXPECT_TRUE(missing.empty()) << joined(missing);
