@@ -3,6 +3,7 @@
 #include "Core/App/Win32/WindowWin32.h"
 #include "Core/Base/Encoding.h"
 #include "Core/Base/Log.h"
+#include "Core/Base/MakeDirectories.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ReadTextFile.h"
 #include "Core/File/UserDataFileContainer.h"
@@ -20,8 +21,10 @@ GameApplication::~GameApplication() {
 
 QVResultEnum GameApplication::Init() {
     const base::WString userData = mUserFolder + mCompany + u"/" + mProduct + u"/";
-    // A second start must not touch the running game's log or profiles: it hands over and ends quietly.
-    if (FindAnotherInstance(app::WindowWin32::kClassName, userData)) {
+    // A second start must not touch the running game's log or profiles: it hands over and ends quietly. The
+    // claim's lock lives in the user-data folder too, so it holds without a runtime folder.
+    base::MakeDirectories(userData);
+    if (FindAnotherInstance(app::WindowWin32::kClassName, userData, userData)) {
         return QV_OK;
     }
     if (QVResultEnum result = SetDataRoot(); result != QV_OK) {

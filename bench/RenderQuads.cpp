@@ -3,6 +3,7 @@
 // the same kind of off-screen OpenGL context. Prints the main thread's CPU time per frame of ours over SDL's
 // (target: at most 0.8), our draw calls per frame (target: fewer than one per hundred quads) and the
 // allocations per frame once warm (target: none) of both.
+#include "AllocationCount.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Platform/Gpu/GlDevice.h"
@@ -11,18 +12,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 constexpr int kQuads = 10000;
 constexpr int kWidth = 1024;
@@ -113,7 +110,7 @@ void BM_Ours(benchmark::State& state) {
     ours.Record();
     const int draws = ours.RecordedDraws();
     ours.Replay();
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         ours.Record();
@@ -121,7 +118,7 @@ void BM_Ours(benchmark::State& state) {
         ++frames;
     }
     gFigures["ours"] = {static_cast<double>(draws),
-                        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames)};
+                        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames)};
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond);
@@ -204,13 +201,13 @@ void BM_Sdl(benchmark::State& state) {
     for (int i = 0; i < kWarmFrames; ++i) {
         sdl.Frame();
     }
-    const long long before = gAllocations.load();
+    const long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         sdl.Frame();
         ++frames;
     }
-    gFigures["sdl"] = {1, static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames)};
+    gFigures["sdl"] = {1, static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames)};
     state.SetLabel(sdl.Name());
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
@@ -244,25 +241,6 @@ private:
 };
 
 }  // namespace
-
-// Every allocation of C++ code counts, ours and the GPU layer's. GCC cannot see that both halves are replaced.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size != 0 ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -3,13 +3,11 @@
 #include "Core/File/Archiver.h"
 #include "Core/File/FileInfo.h"
 #include "Core/File/FileManagerWin32.h"
+#include "WorkFolder.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -26,24 +24,11 @@ void ReadWhole(base::Stream& stream) {
     }
 }
 
-std::filesystem::path& WorkFolder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-
-void RemoveWorkFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(WorkFolder(), ignored);
-}
-
 }  // namespace
 
 // Corpus paths given on the command line must be absolute: the run takes place in a folder of its own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    WorkFolder() = std::filesystem::temp_directory_path() / ("qvfuzz-pack-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(WorkFolder());
-    std::filesystem::current_path(WorkFolder());
-    std::atexit(RemoveWorkFolder);
+    std::filesystem::current_path(fuzz::MakeWorkFolder("pack"));
     return 0;
 }
 

@@ -3,10 +3,12 @@
 namespace app {
 
 Application* Application::GetInstance() {
-    if (CurrentInstance() == nullptr) {
-        SetInstance(createApplication());
-    }
     return CurrentInstance();
+}
+
+Application* Application::Install(Application* application) {
+    SetInstance(application);
+    return application;
 }
 
 Application::Application(bool autoFinish, bool finishThreadsWhenIdle)

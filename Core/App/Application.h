@@ -11,7 +11,7 @@ class Application;
 
 }  // namespace app
 
-// The game supplies the one application object.
+// The game supplies the one application object; the executable's main makes it and installs it.
 app::Application* createApplication();
 
 namespace app {
@@ -19,8 +19,10 @@ namespace app {
 // The application: a registered singleton and, at once, the root task of the update tree.
 class Application : public base::Singletone<Application>, public ApplicationWin32 {
 public:
-    // Created on first access through the game's factory.
+    // The installed application; null before main installs one.
     static Application* GetInstance();
+    // Registers the process's application (made by the game's factory) and returns it.
+    static Application* Install(Application* application);
 
     Application(bool autoFinish, bool finishThreadsWhenIdle);
     ~Application() override;

@@ -8,7 +8,9 @@ Task::Task(bool autoDelete, bool autoFinish, bool keepsParentAlive, bool withLoc
       mKeepsParentAlive(keepsParentAlive),
       mLock(withLock ? std::make_unique<app::CriticalSection>() : nullptr) {}
 
-Task::~Task() = default;
+Task::~Task() {
+    DeleteChildren();
+}
 
 QVResultEnum Task::Init() {
     return QV_OK;
@@ -46,8 +48,8 @@ QVResultEnum Task::Tick(float dt) {
 }
 
 QVResultEnum Task::UpdateChildren(float dt) {
-    for (Task* child : mChildren) {
-        if (QVResultEnum result = child->Tick(dt); result != QV_OK) {
+    for (const Child& child : mChildren) {
+        if (QVResultEnum result = child.task->Tick(dt); result != QV_OK) {
             return result;
         }
     }
@@ -56,11 +58,11 @@ QVResultEnum Task::UpdateChildren(float dt) {
         mChildren.splice(mChildren.end(), mPending);
     }
     for (auto it = mChildren.begin(); it != mChildren.end();) {
-        Task* child = *it;
-        if (child->mFinished && child->HasNoChildren()) {
+        const Child child = *it;
+        if (child.task->mFinished && child.task->HasNoChildren()) {
             it = mChildren.erase(it);
-            if (child->mAutoDelete) {
-                delete child;
+            if (child.owned) {
+                delete child.task;
             }
         } else {
             ++it;
@@ -71,13 +73,13 @@ QVResultEnum Task::UpdateChildren(float dt) {
 
 bool Task::AddTask(Task* child) {
     app::CriticalSectionGuard guard(mLock.get());
-    mPending.push_back(child);
+    mPending.push_back({child, child->mAutoDelete});
     return true;
 }
 
 void Task::FinishAll() {
-    for (Task* child : mChildren) {
-        child->FinishAll();
+    for (const Child& child : mChildren) {
+        child.task->FinishAll();
     }
     mFinishing = true;
     Finish();
@@ -85,17 +87,19 @@ void Task::FinishAll() {
 
 void Task::DeleteChildren() {
     // Pending children are children too: they would otherwise leak with their parent.
-    std::list<Task*> doomed;
+    std::list<Child> doomed;
     doomed.splice(doomed.end(), mChildren);
     doomed.splice(doomed.end(), mPending);
-    for (Task* child : doomed) {
-        delete child;
+    for (const Child& child : doomed) {
+        if (child.owned) {
+            delete child.task;
+        }
     }
 }
 
 bool Task::HasKeepAliveChild() const {
-    for (const Task* child : mChildren) {
-        if (child->mKeepsParentAlive) {
+    for (const Child& child : mChildren) {
+        if (child.task->mKeepsParentAlive) {
             return true;
         }
     }

@@ -8,8 +8,9 @@
 
 namespace base {
 
-// A node of the update tree. Children are not owned: a parent deletes a dropped child only when it is
-// auto-delete; otherwise the child's owner does.
+// A node of the update tree. A parent owns its auto-delete children and no others: it deletes an auto-delete
+// child when the child is dropped, in DeleteChildren and in its own destructor; any other child belongs to
+// whoever made it, may already be gone when the parent goes, and is only let go.
 class Task {
 public:
     Task(bool autoDelete, bool autoFinish, bool keepsParentAlive, bool withLock);
@@ -28,6 +29,7 @@ public:
     bool AddTask(Task* child);
     // Finishes the subtree bottom-up: every child's subtree, then this task.
     void FinishAll();
+    // Lets go of every child, current and pending, deleting the auto-delete ones.
     void DeleteChildren();
 
     bool HasNoChildren() const { return mChildren.empty(); }
@@ -37,10 +39,17 @@ public:
     bool IsAutoDelete() const { return mAutoDelete; }
 
 protected:
+    // A child with whether this task owns it, noted when it is added: an unowned child is never read once
+    // its owner may have deleted it.
+    struct Child {
+        Task* task;
+        bool owned;
+    };
+
     bool mFinishing = false;
     bool mFinished = false;
-    std::list<Task*> mChildren;
-    std::list<Task*> mPending;
+    std::list<Child> mChildren;
+    std::list<Child> mPending;
     bool mAutoFinish;
     bool mAutoDelete;
     bool mKeepsParentAlive;

@@ -18,6 +18,9 @@ Archiver::Archiver(base::WString prefix, base::WString packPath, FileContainer& 
     if (pack.Open(mPackPath, FILE_ACCESS_READ, FILE_OPEN_EXISTING) == QV_OK &&
         ReadPackDirectory(pack, mEntries, reason)) {
         mReadable = true;
+        if (mEntries.empty()) {
+            QV_LOG(u"Pack '%s' holds no entries; it hides every loose file under '%s'.\n", mPackPath, mPrefix);
+        }
         return;
     }
     mEntries.clear();

@@ -2,8 +2,11 @@
 
 #include "Core/Base/Format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace file {
 
@@ -27,6 +30,33 @@ void Encode32(base::u32 value, unsigned char* bytes) {
 
 base::WString EntryReason(const char16_t* what, base::u32 index) {
     return base::Format(what).Arg(index).GetOutput();
+}
+
+// Every body lies after the directory and no two share a byte; otherwise an entry would serve the directory's
+// bytes or another entry's.
+bool CheckBodies(const PackEntries& entries, std::uint64_t directoryEnd, base::WString& reason) {
+    std::vector<std::pair<base::u32, const base::WString*>> starts;  // of the bodies that hold bytes
+    for (const auto& [name, entry] : entries) {
+        if (entry.offset < directoryEnd) {
+            reason = base::Format(u"the body of '%s' lies inside the directory").Arg(name).GetOutput();
+            return false;
+        }
+        if (entry.size > 0) {
+            starts.emplace_back(entry.offset, &name);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    for (size_t i = 1; i < starts.size(); ++i) {
+        const PackEntry& previous = entries.at(*starts[i - 1].second);
+        if (static_cast<std::uint64_t>(previous.offset) + previous.size > starts[i].first) {
+            reason = base::Format(u"the bodies of '%s' and '%s' overlap")
+                         .Arg(*starts[i - 1].second)
+                         .Arg(*starts[i].second)
+                         .GetOutput();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -73,7 +103,7 @@ bool ReadPackDirectory(base::Stream& pack, PackEntries& out, base::WString& reas
         }
         out.emplace(std::move(name), entry);
     }
-    return true;
+    return CheckBodies(out, packSize - base::GetRemaining(pack), reason);
 }
 
 QVResultEnum WritePackDirectory(base::Stream& pack, const PackEntries& entries) {

@@ -9,6 +9,7 @@
 #include "Core/File/UserDataFileContainer.h"
 
 #include <cstdint>
+#include <string>
 
 namespace file {
 
@@ -92,9 +93,19 @@ tinyxml2::XMLElement* Profiles::ReadFile() {
     return nullptr;
 }
 
+// "profiles.xml.bad", then "profiles.xml.bad.1", ".bad.2", ...: the first name no earlier copy holds.
+base::WString Profiles::FreeBadCopyName() const {
+    const base::WString first = base::WString(kFileName) + u".bad";
+    base::WString name = first;
+    for (int number = 1; mFolder->Exists(name); ++number) {
+        name = first + u"." + base::ToWideString(std::to_string(number), base::ENCODING_UTF8);
+    }
+    return name;
+}
+
 void Profiles::KeepUnreadableFile() {
     const base::WString path = GetFilePath();
-    const base::WString kept = path + u".bad";
+    const base::WString kept = mFolder->GetPath() + FreeBadCopyName();
     const base::LogStyle error = base::MakeLogStyle(u"error");
     if (RenameFile(path, kept) == QV_OK) {
         QV_LOG(u"Profiles: the unreadable file is kept as \"%s\"; starting with a fresh profile list\n", error, kept);

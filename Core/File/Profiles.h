@@ -53,6 +53,7 @@ private:
     base::WString GetFilePath() const;
     // The root of the parsed file, or null (logged) when it cannot be read, parsed or has no root.
     tinyxml2::XMLElement* ReadFile();
+    base::WString FreeBadCopyName() const;
     void KeepUnreadableFile();
     tinyxml2::XMLElement* FindProfile(const base::WString& name) const;
 

@@ -62,6 +62,14 @@ std::unique_ptr<PsdFileLayer> MakeLayer(const psd::Layer& record, std::size_t in
     return layer;
 }
 
+// The record's Unicode name when it has one, else its stored bytes (UTF-8 here); either way up to a first NUL,
+// and an unpaired surrogate of the Unicode name becomes U+FFFD.
+base::WString NameOf(const psd::Layer& record) {
+    const std::string bytes = record.unicodeName.empty() ? record.name
+                                                         : base::ToNarrowString(record.unicodeName, base::ENCODING_UTF8);
+    return base::ToWideString(bytes, base::ENCODING_ANSI);
+}
+
 }  // namespace
 
 PsdFile::PsdFile(base::WString path, FileContainer* parent, float layoutScale)
@@ -80,7 +88,7 @@ void PsdFile::AddLayers(float layoutScale) {
     std::vector<base::WString> groups;
     for (std::size_t index = mDocument->LayerCount(); index-- > 1;) {
         const psd::Layer& record = mDocument->GetLayer(index);
-        base::WString name = base::ToWideString(record.name, base::ENCODING_ANSI);
+        base::WString name = NameOf(record);
         if (record.kind == psd::LayerKind::GroupOpen) {
             groups.push_back(std::move(name));
         } else if (record.kind == psd::LayerKind::GroupEnd) {

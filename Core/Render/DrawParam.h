@@ -11,6 +11,7 @@ namespace render {
 
 struct DrawImageParam;
 struct DrawParticlesParam;
+struct DrawTextParam;
 struct VertexFormat;
 
 // A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain
@@ -112,6 +113,10 @@ private:
     float mY;
 };
 
+// Images and texts can be translated and scaled at the head of a chain.
+template <class P>
+concept ImageOrText = std::same_as<P, DrawImageParam> || std::same_as<P, DrawTextParam>;
+
 template <class P>
 class DrawUntransformedParam final : public DrawParamInterface<TagUntransformed, P> {
 public:
@@ -121,7 +126,7 @@ public:
 
     QVResultEnum ApplyToVertices(void*, const VertexFormat&, uint32_t) const override { return QV_OK; }
 
-    DrawTranslate2DParam<P> Translate(float x, float y) requires std::same_as<P, DrawImageParam> {
+    DrawTranslate2DParam<P> Translate(float x, float y) requires ImageOrText<P> {
         return DrawTranslate2DParam<P>(this->TakePayload(), x, y);
     }
     DrawTransform2DParam<P> Scale(float sx, float sy) requires std::same_as<P, DrawImageParam> {
@@ -129,7 +134,11 @@ public:
         transform.Scale(sx, sy);
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
-    DrawTransform2DParam<P> ScaleUniform(float s) requires std::same_as<P, DrawImageParam> { return Scale(s, s); }
+    DrawTransform2DParam<P> ScaleUniform(float s) requires ImageOrText<P> {
+        math::Transform2D transform;
+        transform.Scale(s, s);
+        return DrawTransform2DParam<P>(this->TakePayload(), transform);
+    }
     DrawTransform2DParam<P> Transform(const math::Transform2D& transform)
         requires std::same_as<P, DrawImageParam> || std::same_as<P, DrawParticlesParam>
     {

@@ -10,12 +10,14 @@
 #include "Core/Render/DrawImageParam.h"
 #include "Core/Render/DrawParam.h"
 #include "Core/Render/DrawParticlesParam.h"
+#include "Core/Render/DrawTextParam.h"
 #include "Core/Render/RenderState.h"
 
 #include <cstdint>
 
 namespace render {
 
+class Font;
 class Image;
 class ParticleEmitter;
 class Render;
@@ -58,6 +60,10 @@ public:
     void SetShader(ShaderTextured* shader);
     // The layer being drawn sets its transform; null for none.
     void SetWorldTransform(const math::Transform3D* world) { mWorld = world; }
+    const math::Transform3D* GetWorldTransform() const { return mWorld; }
+    // The font of the text draws; not owned.
+    void SetFont(Font* font) { mFont = font; }
+    Font* GetFont() const { return mFont; }
     // Makes the context's target current and records the clear.
     QVResultEnum Clear(uint32_t flags, const math::Point4& color, float z, uint32_t stencil);
     // The target's projection, else the renderer's.
@@ -79,6 +85,12 @@ public:
     DrawUntransformedParam<DrawCustomParam> FillRect(const math::RectF& rect);
     // The emitter's live particles with its atlas and blend; nothing for a stopped emitter.
     DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter* emitter);
+    // In the current font and colour; nothing is drawn without a font. A named string must outlive the chain.
+    DrawUntransformedParam<DrawTextParam> DrawText(TextSource text);
+    // Wrapped to the width (when above 0), the first line of every paragraph indented by the offset, the lines
+    // aligned (LINE_ALIGN_*); the block as wide as its widest line, else as the wrap width.
+    DrawUntransformedParam<DrawTextParam> DrawTextWrapped(TextSource text, float wrapWidth, float lineStartOffset,
+                                                          int lineAlignment, bool fitToLines = true);
 
     // The chain's transform, the world transform and the half-pixel offset (z = 0) on a draw's vertices.
     QVResultEnum TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
@@ -112,6 +124,7 @@ private:
     float mTintAmount = 0.f;
     uint32_t mPackedTint = 0x000000FF;
     const math::Transform3D* mWorld = nullptr;
+    Font* mFont = nullptr;
     bool mOwnsScene = false;
 };
 

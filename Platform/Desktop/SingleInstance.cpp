@@ -81,35 +81,73 @@ int Listen(const std::string& socketPath) {
     return listener;
 }
 
+// The folders that may hold the claim's files: the runtime folder when it is set and absolute, and the
+// caller's.
+std::vector<std::string> ClaimFolders(const std::string& lockFolder) {
+    std::vector<std::string> folders;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        folders.emplace_back(runtime);
+    }
+    if (!lockFolder.empty()) {
+        folders.push_back(lockFolder.back() == '/' ? lockFolder.substr(0, lockFolder.size() - 1) : lockFolder);
+    }
+    return folders;
+}
+
+void CloseAll(const std::vector<int>& descriptors) {
+    for (const int descriptor : descriptors) {
+        close(descriptor);
+    }
+}
+
 }  // namespace
 
-SingleInstance::Claim SingleInstance::Acquire(const std::string& className, const std::string& title) {
+SingleInstance::Claim SingleInstance::Acquire(const std::string& className, const std::string& title,
+                                              const std::string& lockFolder) {
     Claim claim;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || runtime[0] != '/') {
-        return claim;
-    }
-    const std::string base = std::string(runtime) + "/" + KeyOf(className, title);
-    const int lock = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) {
-        return claim;
-    }
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    const std::string key = KeyOf(className, title);
+    std::vector<int> locks;
+    std::vector<std::string> bases;  // of the folders whose lock this process holds
+    for (const std::string& folder : ClaimFolders(lockFolder)) {
+        const std::string base = folder + "/" + key;
+        const int lock = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock < 0) {
+            continue;  // a folder that cannot be used; the other one may
+        }
+        if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            locks.push_back(lock);
+            bases.push_back(base);
+            continue;
+        }
         const bool held = errno == EWOULDBLOCK;
         close(lock);
         if (held) {
+            CloseAll(locks);
             SendRestoreRequest(base + ".sock");
             claim.outcome = Outcome::Another;
+            return claim;
         }
+    }
+    if (locks.empty()) {
         return claim;
     }
+    // The first folder whose socket path fits serves the requests; without one they are lost.
+    int listener = -1;
+    std::string socketPath;
+    for (const std::string& base : bases) {
+        listener = Listen(base + ".sock");
+        if (listener >= 0) {
+            socketPath = base + ".sock";
+            break;
+        }
+    }
     claim.outcome = Outcome::First;
-    claim.owner.reset(new SingleInstance(lock, Listen(base + ".sock"), base + ".sock"));
+    claim.owner.reset(new SingleInstance(std::move(locks), listener, std::move(socketPath)));
     return claim;
 }
 
-SingleInstance::SingleInstance(int lock, int socket, std::string socketPath)
-    : mLock(lock), mSocket(socket), mSocketPath(std::move(socketPath)) {
+SingleInstance::SingleInstance(std::vector<int> locks, int socket, std::string socketPath)
+    : mLocks(std::move(locks)), mSocket(socket), mSocketPath(std::move(socketPath)) {
     Owners().push_back(this);
 }
 
@@ -118,9 +156,9 @@ SingleInstance::~SingleInstance() {
     owners.erase(std::remove(owners.begin(), owners.end(), this), owners.end());
     if (mSocket >= 0) {
         close(mSocket);
-        unlink(mSocketPath.c_str());  // still ours: the lock goes only below
+        unlink(mSocketPath.c_str());  // still ours: the locks go only below
     }
-    close(mLock);
+    CloseAll(mLocks);
 }
 
 bool SingleInstance::TakeRequest() {

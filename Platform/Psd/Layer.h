@@ -15,7 +15,8 @@ enum class LayerKind {
 
 // One layer record of a document.
 struct Layer {
-    std::string name;  // UTF-8: the record's Unicode name when it has one, else its stored name bytes
+    std::string name;          // the stored name bytes
+    std::u16string unicodeName;  // the record's Unicode name, trailing zeros dropped; empty without one
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t width = 0;

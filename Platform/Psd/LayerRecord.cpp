@@ -7,56 +7,21 @@
 namespace psd {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::vector<char16_t>& units) {
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{units[i + 1]} - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u < 0xE000) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
 // The "luni" block: a count of UTF-16 code units, big-endian, often with a terminating zero.
-std::optional<std::string> ReadUnicodeName(ByteReader block, std::string& error) {
+std::optional<std::u16string> ReadUnicodeName(ByteReader block, std::string& error) {
     const std::uint32_t count = block.U32();
     if (!block.Ok() || count > block.Remaining() / 2) {
         error = "Unicode layer name longer than its block";
         return std::nullopt;
     }
-    std::vector<char16_t> units(count);
+    std::u16string units(count, u'\0');
     for (auto& unit : units) {
         unit = static_cast<char16_t>(block.U16());
     }
     while (!units.empty() && units.back() == 0) {
         units.pop_back();
     }
-    return Utf16ToUtf8(units);
+    return units;
 }
 
 // The "lsct" block: 1 and 2 open a group (expanded or collapsed), 3 closes one, 0 is an ordinary layer.
@@ -91,7 +56,7 @@ bool ReadTaggedBlocks(ByteReader& extra, Layer& layer, std::string& error) {
             if (!name) {
                 return false;
             }
-            layer.name = std::move(*name);
+            layer.unicodeName = std::move(*name);
         } else if (tag == "lsct" || tag == "lsdk") {
             const auto kind = ReadSectionKind(block, error);
             if (!kind) {

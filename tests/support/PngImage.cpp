@@ -3,10 +3,13 @@
 #include <IL/il.h>
 
 #include <cstring>
+#include <vector>
 
 namespace test {
 
-std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path) {
+namespace {
+
+void InitialiseImageLibrary() {
     static const bool initialised = [] {
         ilInit();
         ilEnable(IL_ORIGIN_SET);
@@ -14,6 +17,12 @@ std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path) {
         return true;
     }();
     (void)initialised;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path) {
+    InitialiseImageLibrary();
     ILuint id = 0;
     ilGenImages(1, &id);
     ilBindImage(id);
@@ -27,6 +36,23 @@ std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path) {
     }
     ilDeleteImages(1, &id);
     return image;
+}
+
+bool WriteRgbaPng(const RgbaImage& image, const std::filesystem::path& path) {
+    InitialiseImageLibrary();
+    ILuint id = 0;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    ilEnable(IL_FILE_OVERWRITE);
+    std::vector<std::uint8_t> pixels = image.rgba;
+    bool written = ilTexImage(static_cast<ILuint>(image.width), static_cast<ILuint>(image.height), 1, 4, IL_RGBA,
+                              IL_UNSIGNED_BYTE, pixels.data()) != 0;
+    if (written) {
+        ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+        written = ilSave(IL_PNG, path.c_str()) != 0;
+    }
+    ilDeleteImages(1, &id);
+    return written;
 }
 
 }  // namespace test

@@ -16,5 +16,7 @@ struct RgbaImage {
 
 // Reads a PNG (or any format the image library knows); nothing when it cannot.
 std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path);
+// Writes the image as a PNG, replacing the file; false when it cannot.
+bool WriteRgbaPng(const RgbaImage& image, const std::filesystem::path& path);
 
 }  // namespace test

@@ -6,7 +6,7 @@
 #include "Core/Render/OpacityMask.h"
 #include "Core/Render/ShaderImpl.h"
 #include "Core/Render/Texture.h"
-#include "support/GlDriver.h"
+#include "Platform/Gpu/GlDevice.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -192,20 +192,27 @@ render::Image ImageOf(render::Render& render, int width, int height, const std::
     return render::Image(std::move(texture));
 }
 
-std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice*& device,
-                                                    bool windowed) {
-    KeepGlDriverLoaded();
-    auto render = std::make_unique<render::RenderDX9>(
-        [&device](app::Window*, const gpu::PresentParameters& parameters,
-                  std::string* error) -> std::unique_ptr<gpu::Device> {
-            std::unique_ptr<gpu::GlDevice> made = gpu::GlDevice::CreateOffscreen(parameters, error);
-            device = made.get();
-            return made;
-        });
+int RecordedDrawCount(render::Render& render) {
+    int draws = 0;
+    for (const std::string& line : RecordedCommands(render)) {
+        draws += line.rfind("Draw", 0) == 0;
+    }
+    return draws;
+}
+
+std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice** device,
+                                                     bool windowed) {
+    auto render = std::make_unique<render::RenderDX9>([device](app::Window*, const gpu::PresentParameters& parameters,
+                                                               std::string* error) -> std::unique_ptr<gpu::Device> {
+        std::unique_ptr<gpu::GlDevice> made = gpu::GlDevice::CreateOffscreen(parameters, error);
+        if (device != nullptr) {
+            *device = made.get();
+        }
+        return made;
+    });
     if (render->InitRender(nullptr, ScreenParam(width, height, windowed)) != QV_OK) {
         return nullptr;
     }
-    render->SetSleepFunction([](uint32_t) {});
     return render;
 }
 

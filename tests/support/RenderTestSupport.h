@@ -3,7 +3,6 @@
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/RenderInitParam.h"
-#include "Platform/Gpu/GlDevice.h"
 #include "Platform/Gpu/RecordingDevice.h"
 
 #include <cstdint>
@@ -11,10 +10,19 @@
 #include <string>
 #include <vector>
 
+namespace gpu {
+class GlDevice;
+}
+
 namespace test {
 
 // The layout of a screen drawn at scale 1 with an orthographic projection of its size.
 render::RenderInitParam ScreenParam(uint32_t width, uint32_t height, bool windowed = true);
+
+// A renderer on an off-screen OpenGL device of that size, the device handed to *device when asked for; null when
+// no device can be made.
+std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice** device = nullptr,
+                                                     bool windowed = true);
 
 // A renderer whose device writes down every call it receives.
 class RecordingRender {
@@ -34,14 +42,12 @@ private:
     gpu::RecordingDevice* mDevice = nullptr;
 };
 
-// A renderer on an off-screen OpenGL device for a screen of that size, initialised, that never sleeps; the
-// device comes back through `device` for reading pixels. Null when it cannot start.
-std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice*& device,
-                                                    bool windowed = true);
-
 // The commands recorded since the last rewind, one line each: the opcode's name and its numbers ("DrawIndexed 3
 // 2 0 4 0 8"); object references are left out, and shader variables show their count ("ShaderVariables 2").
 std::vector<std::string> RecordedCommands(render::Render& render);
+
+// How many draws (indexed or not) were recorded since the last rewind.
+int RecordedDrawCount(render::Render& render);
 
 // What was written into a buffer of the backend.
 const uint8_t* BufferBytes(const render::Buffer* buffer);

@@ -68,9 +68,11 @@ QVResultEnum ApplicationWin32::Update(float) {
     return QV_OK;
 }
 
-bool ApplicationWin32::FindAnotherInstance(const base::WString& className, const base::WString& title) {
+bool ApplicationWin32::FindAnotherInstance(const base::WString& className, const base::WString& title,
+                                           const base::WString& lockFolder) {
     desktop::SingleInstance::Claim claim = desktop::SingleInstance::Acquire(
-        base::ToNarrowString(className, base::ENCODING_UTF8), base::ToNarrowString(title, base::ENCODING_UTF8));
+        base::ToNarrowString(className, base::ENCODING_UTF8), base::ToNarrowString(title, base::ENCODING_UTF8),
+        base::ToNarrowString(lockFolder, base::ENCODING_UTF8));
     if (claim.outcome != desktop::SingleInstance::Outcome::Another) {
         mInstanceClaim = std::move(claim.owner);
         return false;

@@ -28,7 +28,9 @@ public:
     // Start-up's single-instance check, to be made before anything of the user's is touched: true when another
     // process runs under the class and title. That one is asked to restore its window, mAnotherInstance is
     // set and the task tree is finished, so RunApp ends quietly. Otherwise this process keeps the claim.
-    bool FindAnotherInstance(const base::WString& className, const base::WString& title);
+    // lockFolder, an existing folder of the user's, keeps the claim when the runtime folder is missing.
+    bool FindAnotherInstance(const base::WString& className, const base::WString& title,
+                             const base::WString& lockFolder = {});
 
     void SetArguments(std::vector<base::WString> arguments) { mArguments = std::move(arguments); }
     const std::vector<base::WString>& GetArguments() const { return mArguments; }

@@ -15,7 +15,10 @@ bool ThreadWin32::Start(int priority) {
     if (mHandle != nullptr) {
         return false;
     }
-    Application::GetInstance()->AddThread(this);
+    // The application waits for its threads; without one (a tool, a test) nobody waits.
+    if (Application* application = Application::GetInstance()) {
+        application->AddThread(this);
+    }
     SetPriority(priority);
     mHandle = std::make_unique<std::thread>([this] { Run(); });
     return true;

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     for (const std::string& argument : desktop::Arguments(argc, argv)) {
         arguments.push_back(base::ToWideString(argument, base::ENCODING_UTF8));
     }
-    app::Application* application = app::Application::GetInstance();
+    app::Application* application = app::Application::Install(createApplication());
     application->SetArguments(std::move(arguments));
 
     int exitCode = 1;

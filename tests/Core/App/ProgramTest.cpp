@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <sys/file.h>
+#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
 
@@ -42,6 +47,44 @@ TEST(Program, MalformedArgumentsEndWithAFailureCode) {
     const std::string environment = "XDG_DATA_HOME='" + home.Path().string() + "'";
     EXPECT_EQ(RunProgram(environment, "--data_path").exitCode, 1);
     EXPECT_EQ(RunProgram(environment, "--data_path a b").exitCode, 1);
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = test::TempDir::ReadFile(entry.path());
+    }
+    return files;
+}
+
+TEST(Program, ASecondStartWithoutARuntimeFolderLeavesTheRunningGamesFilesAlone) {
+    test::TempDir home;
+    const std::string dataHome = "XDG_DATA_HOME='" + home.Path().string() + "'";
+    const std::filesystem::path userData = home.Path() / "Brisko/Glimmerholt-KV";
+    ASSERT_EQ(RunProgram("env -u XDG_RUNTIME_DIR " + dataHome, "--data_path '" QV_SAMPLE "'").exitCode, 0);
+
+    // This process stands for the running game: it holds the lock the first start left in the user-data folder.
+    std::filesystem::path lockFile;
+    for (const auto& entry : std::filesystem::directory_iterator(userData)) {
+        if (entry.path().extension() == ".lock") {
+            lockFile = entry.path();
+        }
+    }
+    ASSERT_FALSE(lockFile.empty()) << "no lock in the user-data folder";
+    const int lock = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    home.Write("Brisko/Glimmerholt-KV/log.html", "the running game's log");
+    home.Write("Brisko/Glimmerholt-KV/profiles.xml", "the running game's profiles");
+    const std::map<std::string, std::string> before = Contents(userData);
+
+    for (const std::string runtime : {"env -u XDG_RUNTIME_DIR", "XDG_RUNTIME_DIR=/no/such/folder"}) {
+        const ProgramRun run = RunProgram(runtime + " " + dataHome, "--data_path '" QV_SAMPLE "'");
+        EXPECT_EQ(run.exitCode, 0) << runtime << ": " << run.errors;
+        EXPECT_EQ(Contents(userData), before) << runtime;
+    }
+    close(lock);
 }
 
 }  // namespace

@@ -107,4 +107,15 @@ TEST(Application, FailedInitOrFinishRequestSkipsTheLoop) {
     }
 }
 
+// The engine makes no application of its own: main installs the one its executable's factory made.
+TEST(Application, NoneExistsUntilOneIsInstalled) {
+    EXPECT_EQ(app::Application::GetInstance(), nullptr);
+    {
+        TestApplication application;
+        EXPECT_EQ(app::Application::Install(&application), &application);
+        EXPECT_EQ(app::Application::GetInstance(), &application);
+    }
+    EXPECT_EQ(app::Application::GetInstance(), nullptr) << "a destroyed application is no longer handed out";
+}
+
 }  // namespace

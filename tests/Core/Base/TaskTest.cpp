@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,40 @@ TEST(Task, AutoDeleteChildIsDeletedWhenDropped) {
     parent.Tick(0.f);
     parent.Tick(0.f);  // the child finishes itself, then is dropped and deleted (ASan checks the delete)
     EXPECT_TRUE(parent.HasNoChildren());
+}
+
+// Counts its own destruction, so a test can tell which children a parent deleted.
+class CountedTask : public base::Task {
+public:
+    CountedTask(bool autoDelete, int* deleted) : base::Task(autoDelete, false, false, false), mDeleted(deleted) {}
+    ~CountedTask() override { ++*mDeleted; }
+    int* mDeleted;
+};
+
+// Whichever way a parent goes, it deletes its auto-delete children (joined or pending, with their own
+// auto-delete children) and lets go of the others.
+TEST(Task, AParentDeletesItsAutoDeleteChildrenAndNoOthers) {
+    for (const bool byDeleteChildren : {true, false}) {
+        SCOPED_TRACE(byDeleteChildren ? "DeleteChildren" : "destructor");
+        int ownedDeleted = 0;
+        int autoDeleted = 0;
+        CountedTask owned(/*autoDelete=*/false, &ownedDeleted);
+        auto parent = std::make_unique<CountedTask>(false, &ownedDeleted);
+        auto* joined = new CountedTask(/*autoDelete=*/true, &autoDeleted);
+        joined->AddTask(new CountedTask(true, &autoDeleted));
+        parent->AddTask(joined);
+        parent->AddTask(&owned);
+        parent->Tick(0.f);
+        parent->AddTask(new CountedTask(true, &autoDeleted));  // still pending
+        if (byDeleteChildren) {
+            parent->DeleteChildren();
+            EXPECT_TRUE(parent->HasNoChildren());
+            EXPECT_EQ(autoDeleted, 3);
+        }
+        parent.reset();
+        EXPECT_EQ(autoDeleted, 3);
+        EXPECT_EQ(ownedDeleted, 1) << "only the parent itself; the owned child lives on";
+    }
 }
 
 }  // namespace

@@ -114,10 +114,16 @@ TEST(FileManager, MountedPackWinsOverLooseFilesOnlyWhileItExists) {
 TEST(FileManager, PathsOutsideTheMountStayOnDisk) {
     DataRoot root;
     root.dir.Write("td/x.xml", "");
+    root.dir.Write("td/a.txt", "packed");
     root.dir.Write("data/game.xml", "<Game/>");
     root.files.GetMounts()[u"td/"] = u"data.dat";
     ASSERT_EQ(file::BuildPack(root.files, u"td/", u"data.dat"), QV_OK);
+    root.dir.Write("x/td/a.txt", "loose");
     EXPECT_EQ(file::ReadTextFile(root.files, u"data/game.xml"), "<Game/>");
+    EXPECT_EQ(file::ReadTextFile(root.files, u"x/td/a.txt"), "loose") << "the prefix counts only at the start";
+    const auto loose = root.files.Open(u"x/td/a.txt");
+    ASSERT_TRUE(loose);
+    EXPECT_FALSE(loose->mInPack);
     EXPECT_FALSE(root.files.Exists(u"tdx/x.xml"));
 }
 

@@ -266,6 +266,13 @@ std::vector<CorruptCase> CorruptPacks() {
         {"size past the end", kHead + Le32(1) + Name16("x.xml") + Record(0xFFFFFFFF, 41) + "body"},
         {"offset and size wrap round", kHead + Le32(1) + Name16("x.xml") + Record(0x10, 0xFFFFFFF8) + "body"},
         {"empty file", ""},
+        {"body at offset 0", kHead + Le32(1) + Name16("x.xml") + Record(4, 0) + "body"},
+        {"body inside the directory", kHead + Le32(1) + Name16("x.xml") + Record(4, 37) + "body"},
+        {"empty body inside the directory", kHead + Le32(1) + Name16("x.xml") + Record(0, 40) + "body"},
+        {"bodies overlap", kHead + Le32(2) + Name16("a") + Record(4, 60) + Name16("x.xml") + Record(4, 62) +
+                               std::string(10, 'x')},
+        {"body within another", kHead + Le32(2) + Name16("a") + Record(8, 60) + Name16("x.xml") + Record(2, 62) +
+                                    std::string(10, 'x')},
     };
     // Every cut through the directory or the body.
     for (size_t length = 1; length < good.size() - 1; ++length) {
@@ -298,9 +305,29 @@ TEST(Archiver, PackWrittenByHandIsRead) {
     EXPECT_EQ(file::ReadTextFile(root.files, u"td/x.xml"), "pack");
 }
 
+TEST(Archiver, BodiesMayMeetAndEmptyBodiesMaySitAnywhereAfterTheDirectory) {
+    PackRoot root;
+    root.dir.Write("data.dat", kHead + Le32(3) + Name16("a") + Record(2, 79) + Name16("b") + Record(0, 81) +
+                                   Name16("x.xml") + Record(4, 81) + "aapack");
+    LogLines().clear();
+    EXPECT_EQ(file::ReadTextFile(root.files, u"td/x.xml"), "pack");
+    EXPECT_EQ(file::ReadTextFile(root.files, u"td/a"), "aa");
+    EXPECT_TRUE(LogLines().empty()) << LogLines()[0];
+}
+
+TEST(Archiver, APackWithoutEntriesIsReportedForItHidesTheLooseFiles) {
+    PackRoot root;
+    root.dir.Write("td/x.xml", "loose");
+    root.dir.Write("data.dat", kHead + Le32(0));
+    LogLines().clear();
+    EXPECT_FALSE(root.files.Exists(u"td/x.xml"));
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_NE(LogLines()[0].find("Pack 'data.dat' holds no entries"), std::string::npos) << LogLines()[0];
+}
+
 TEST(PackFormat, RepeatedNameKeepsItsFirstEntry) {
     const std::string bytes =
-        kHead + Le32(2) + Name16("a") + Record(1, 0) + Name16("a") + Record(2, 0) + std::string(20, 'x');
+        kHead + Le32(2) + Name16("a") + Record(1, 52) + Name16("a") + Record(2, 52) + std::string(20, 'x');
     base::MemoryStream stream(bytes.data(), static_cast<base::u32>(bytes.size()));
     file::PackEntries entries;
     base::WString reason;

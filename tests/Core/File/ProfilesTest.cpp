@@ -143,6 +143,28 @@ TEST(Profiles, UnreadableFileIsKeptAsideAndAFreshListStarts) {
     }
 }
 
+TEST(Profiles, EveryUnreadableFileIsKeptUnderANumberOfItsOwn) {
+    UserFolder f;
+    const std::vector<std::pair<std::string, std::string>> starts = {
+        {"first garbage", "profiles.xml.bad"},
+        {"second garbage", "profiles.xml.bad.1"},
+        {"<Players/>", "profiles.xml.bad.2"},
+    };
+    for (const auto& [bytes, keptAs] : starts) {
+        SCOPED_TRACE(bytes);
+        f.dir.Write("profiles.xml", bytes);
+        test::CaptureMainLog().Clear();
+        file::Profiles profiles(&f.folder);
+        profiles.Load();
+        EXPECT_EQ(f.dir.Read(keptAs), bytes);
+        ASSERT_EQ(test::CaptureMainLog().text.size(), 2u);
+        EXPECT_NE(test::CaptureMainLog().text[1].find("\"" + (f.dir.Path() / keptAs).string() + "\""), std::string::npos)
+            << test::CaptureMainLog().text[1];
+    }
+    EXPECT_EQ(f.dir.Read("profiles.xml.bad"), "first garbage");
+    EXPECT_EQ(f.dir.Read("profiles.xml.bad.1"), "second garbage");
+}
+
 TEST(Profiles, UnreadableFileThatCannotBeKeptAsideIsNeverOverwritten) {
     UserFolder f;
     f.dir.Write("profiles.xml", "garbage");

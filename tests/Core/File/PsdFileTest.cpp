@@ -153,9 +153,11 @@ TEST(PsdFile, ImageMagickDocumentNamesConvertFromUtf8) {
 TEST(PsdFile, UnicodeNamesNestedGroupsAndAStrayDividerAtTheTop) {
     DataRoot root;
     auto inner = PsdSolidLayer("x", 0, 0, 1, 1, 0);
-    inner.unicodeName = u"\u00FCber";
+    inner.unicodeName = u"\u00FCber \U0001F600";
+    auto broken = PsdSolidLayer("y", 0, 0, 1, 1, 0);
+    broken.unicodeName = std::u16string(u"a") + char16_t{0xD800} + u"b" + char16_t{0};
     std::vector<test::PsdLayerSpec> layers = {PsdSolidLayer("bottom", 0, 0, 1, 1, 0)};
-    for (auto& layer : PsdGroup("outer", PsdGroup("inner", {inner}))) {
+    for (auto& layer : PsdGroup("outer", PsdGroup("inner", {inner, broken}))) {
         layers.push_back(layer);
     }
     test::PsdLayerSpec stray;
@@ -163,7 +165,7 @@ TEST(PsdFile, UnicodeNamesNestedGroupsAndAStrayDividerAtTheTop) {
     stray.section = 3;
     layers.push_back(stray);
     const auto psd = root.Open("u.psd", test::BuildPsd(1, 1, layers));
-    EXPECT_EQ(LayerNames(*psd), (Names{u"outer/inner/\u00FCber"}));
+    EXPECT_EQ(LayerNames(*psd), (Names{u"outer/inner/a\uFFFDb", u"outer/inner/\u00FCber \U0001F600"}));
 }
 
 // The listings serve a document's groups as the layer folder does; the PSD container would list nothing.

@@ -128,10 +128,15 @@ TEST(PsdFolder, HostileAttributesAreKeptInRange) {
       <Layer name="../escape"/>
       <Layer name="/root"/>
       <Layer name="c" atlas="../../secret.png"/>
+      <Layer name="deep/../../escape"/>
+      <Layer name="back\..\escape"/>
+      <Layer name="e" atlas="sub/../../secret.png"/>
+      <Layer name="f" atlas="sub\..\..\secret.png"/>
+      <Layer name="..."/>
       <Layer name="d"/>
     </Layers>)");
     const file::PsdFolder menu(u"ui/menu", &f.files);
-    EXPECT_EQ(LayerNames(menu), (Names{u"a", u"b", u"d"}));
+    EXPECT_EQ(LayerNames(menu), (Names{u"a", u"b", u"...", u"d"}));
     const base::ImageInfo* a = menu.GetImageInfo(u"a");
     EXPECT_EQ(a->mRect.x, 12.f);
     EXPECT_EQ(a->mRect.y, 7.f);

@@ -167,7 +167,8 @@ TEST_F(TextureTest, EachDecoderHasItsOwnVisibilityThreshold) {
 
 TEST_F(TextureTest, DxtFilesKeepTheirBlocksAndMaskByTheDecodedAlpha) {
     test::ScopedCurrentDirectory dds(kDds);
-    for (const char* format : {"dxt1", "dxt3", "dxt5"}) {
+    // The 10 x 6 files end in blocks that lie partly outside the texture.
+    for (const char* format : {"dxt1", "dxt3", "dxt5", "dxt1_10x6", "dxt5_10x6"}) {
         const std::string file = std::string(format) + ".dds";
         Image image;
         ASSERT_EQ(Render().LoadTexture(base::WString(file.begin(), file.end()), nullptr, image, nullptr), QV_OK)

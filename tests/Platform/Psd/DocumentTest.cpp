@@ -115,13 +115,22 @@ TEST(PsdDocument, GroupMarkersUnicodeNamesAndMissingTransparency) {
     const auto document = LoadOrFail(Bytes(test::BuildPsd(8, 8, layers)));
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(document->LayerCount(), 6u);
-    const std::vector<std::pair<std::string, LayerKind>> expected = {
-        {"</Layer group>", LayerKind::GroupEnd},        {"\xC3\x9C" "ber \xF0\x9F\x98\x80", LayerKind::Normal},
-        {"a\xEF\xBF\xBD" "b", LayerKind::Normal},        {"group", LayerKind::GroupOpen},
-        {"opaque", LayerKind::Normal},                  {"empty", LayerKind::Normal}};
+    struct Expected {
+        std::string name;
+        std::u16string unicodeName;
+        LayerKind kind;
+    };
+    const std::vector<Expected> expected = {
+        {"</Layer group>", u"", LayerKind::GroupEnd},
+        {"ascii", u"\u00DCber \U0001F600", LayerKind::Normal},
+        {"x", std::u16string(u"a") + char16_t{0xD800} + u"b", LayerKind::Normal},  // units as stored
+        {"group", u"", LayerKind::GroupOpen},
+        {"opaque", u"", LayerKind::Normal},
+        {"empty", u"", LayerKind::Normal}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(document->GetLayer(i).name, expected[i].first) << i;
-        EXPECT_EQ(document->GetLayer(i).kind, expected[i].second) << i;
+        EXPECT_EQ(document->GetLayer(i).name, expected[i].name) << i;
+        EXPECT_EQ(document->GetLayer(i).unicodeName, expected[i].unicodeName) << i;
+        EXPECT_EQ(document->GetLayer(i).kind, expected[i].kind) << i;
     }
     EXPECT_EQ(document->DecodeArgb(1), std::vector<std::uint32_t>(6, 0x80102030));
     EXPECT_EQ(document->DecodeArgb(4), std::vector<std::uint32_t>(2, 0xFFA0B0C0));

@@ -2,6 +2,8 @@
 
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
+#include "Platform/Gpu/GlDevice.h"
+#include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "td/TDAnimatedSprite.h"
@@ -26,8 +28,10 @@ protected:
     static constexpr int kHeight = 200;
 
     void SetUp() override {
-        mRender = test::OffscreenGlRender(kWidth, kHeight, mDevice);
+        test::KeepGlDriverLoaded();
+        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
         ASSERT_NE(mRender, nullptr);
+        mRender->SetSleepFunction([](uint32_t) {});
         TDResources::instance()->setRender(mRender.get());
         for (const char16_t* root : {u"td/units/t1units", u"td/towers/cannon", u"td/data/ui_parts"}) {
             TDResources::instance()->loadFolder(root);

@@ -2,6 +2,8 @@
 #include "Core/Render/DX9/TextureDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
+#include "Platform/Gpu/GlDevice.h"
+#include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 
@@ -57,8 +59,10 @@ protected:
     static constexpr int kHeight = 32;
 
     void SetUp() override {
-        mRender = test::OffscreenGlRender(kWidth, kHeight, mDevice, mWindowed);
+        test::KeepGlDriverLoaded();
+        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice, mWindowed);
         ASSERT_NE(mRender, nullptr);
+        mRender->SetSleepFunction([](uint32_t) {});
         mTexels = DistinctTexels();
         mImage = test::ImageOf(*mRender, 4, 4, mTexels);
     }
