@@ -6,6 +6,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/Render/ParticleContext.h"
 #include "Core/Render/Render.h"
+#include "Core/Resource/ResourceManager.h"
 #include "Platform/Particles/Simulator.h"
 
 #include <string_view>
@@ -32,6 +33,10 @@ ParticleSystem::ParticleSystem(std::unique_ptr<particles::Library> library)
 ParticleSystem::~ParticleSystem() {
     mPrototypes.clear();
     ReleaseAtlasImages();
+}
+
+std::vector<base::SingletoneBase*> ParticleSystem::GetDependencies() {
+    return {resource::ResourceManager::GetInstance()};
 }
 
 QVResultEnum ParticleSystem::Load(const std::string& name, Render* render) {

@@ -27,6 +27,9 @@ public:
     explicit ParticleSystem(std::unique_ptr<particles::Library> library);
     ~ParticleSystem() override;
 
+    // The atlas images are textures of the resource manager.
+    std::vector<base::SingletoneBase*> GetDependencies() override;
+
     // Prefix of the effect file names and of their atlas texture names ("td/fx/").
     void SetFolder(const std::string& folder) { mFolder = folder; }
     const std::string& GetFolder() const { return mFolder; }

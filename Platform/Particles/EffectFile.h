@@ -39,6 +39,8 @@ struct StreamDef {
     Range life;             // ms
     Range speed;            // pixels per second
     float angle = 0.f;      // degrees, added to the emitter's direction
+    float outward = 0.f;    // pixels per second away from the emitter (negative: towards it)
+    float around = 0.f;     // pixels per second round the emitter (positive: clockwise on screen)
     float spread = 360.f;   // degrees, the whole width of the cone
     float gravityX = 0.f, gravityY = 0.f;  // pixels per second squared, in screen space
     float drag = 0.f;                      // per second

@@ -261,6 +261,13 @@ void Emitter::Spawn(StreamState& state, const StreamDef& stream) {
     p.y = oy + (mPositionMode == POSITION_MOVES_SOURCE ? mY : 0.f);
     p.vx = std::sin(heading) * speed;
     p.vy = std::cos(heading) * speed;
+    const float distance = std::hypot(ox, oy);
+    if (distance > 0.001f) {
+        const float nx = ox / distance;
+        const float ny = oy / distance;
+        p.vx += nx * stream.outward - ny * stream.around;
+        p.vy += ny * stream.outward + nx * stream.around;
+    }
     p.life = mRandom.Range(stream.life.min, stream.life.max);
     p.size0 = stream.size.min * scale;
     p.size1 = stream.size.max * scale;

@@ -4,12 +4,13 @@
 //     <atlas file="fx2.png" width="256" height="256">   a static atlas: a texture beside the file
 //       <frame name="dot" x="0" y="0" w="32" h="32"/>   a rectangle of it, in pixels
 //     </atlas>
-//     <folder name="map">                         folders nest and only group emitters; names need not be unique
+//     <folder name="map">                         folders nest and only group emitters; two folders of one
+//                                                 name in one folder are one; emitter names need not be unique
 //       <emitter name="build" interval1="0" interval2="600" step="16.67" seed="7">
 //         <stream frame="dot" blend="add" from="0" to="300" rate="40" burst="12" capacity="64"
 //                 life="400 900" speed="30 90" angle="0" spread="360" gravity="0 40" drag="1.5"
-//                 shape="disc" radius="0 12" size="12 4" jitter="0.3" spin="-90 90" rotation="random"
-//                 stretch="0.05">
+//                 shape="disc" radius="0 12" orbit="-20 60" size="12 4" jitter="0.3" spin="-90 90"
+//                 rotation="random" stretch="0.05">
 //           <color at="0" value="#ffffff00"/>
 //           <color at="0.1" value="#ffe0a0ff"/>
 //           <color at="1" value="#ff800000"/>
@@ -29,7 +30,8 @@
 // lifetime, speed and spin picked between the two values given ("a b", or one value for both); it is born
 // at the emitter ("shape" "point"), in a ring ("disc", "radius" inner and outer) or in a rectangle ("box",
 // "area" width and height, turned with the emitter), moving at "angle" +- half "spread", then pulled by
-// "gravity" (x y, per second squared) and slowed by "drag" (per second). "size" gives its size at birth and
+// "gravity" (x y, per second squared) and slowed by "drag" (per second). "orbit" adds a speed away from the
+// emitter and one round it (clockwise), taken from where the particle is born: a ring that opens or swirls. "size" gives its size at birth and
 // at death, "jitter" scales each particle's size by up to +- that fraction, "rotation" "random" starts it at
 // a random angle, and "stretch" lengthens it along its motion by that many seconds of travel (sparks,
 // trails). The color keys give its colour and opacity over its life (#rrggbbaa, "at" from 0 to 1).
@@ -235,10 +237,7 @@ private:
         for (const auto* child = element.FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
             const std::string_view kind = child->Name();
             if (kind == "folder") {
-                const auto index = static_cast<uint32_t>(mFile->folders.size());
-                mFile->folders.push_back({Text(*child, "name", "folder"), folder, {}});
-                mFile->folders[folder].entries.push_back({true, index});
-                ReadFolder(*child, index, depth + 1);
+                ReadFolder(*child, FolderNamed(folder, Text(*child, "name", "folder")), depth + 1);
             } else if (kind == "emitter") {
                 if (mFile->emitters.size() == kMaxEmitters) {
                     Fail("emitter", "more than " + std::to_string(kMaxEmitters) + " emitters");
@@ -247,6 +246,19 @@ private:
                 mFile->emitters.push_back(ReadEmitter(*child));
             }
         }
+    }
+
+    // Folders are entered by name, so two of one name in one folder are one folder.
+    uint32_t FolderNamed(uint32_t parent, const std::string& name) {
+        for (const FolderEntry& entry : mFile->folders[parent].entries) {
+            if (entry.isFolder && mFile->folders[entry.index].name == name) {
+                return entry.index;
+            }
+        }
+        const auto index = static_cast<uint32_t>(mFile->folders.size());
+        mFile->folders.push_back({name, parent, {}});
+        mFile->folders[parent].entries.push_back({true, index});
+        return index;
     }
 
     std::shared_ptr<const EmitterDef> ReadEmitter(const tinyxml2::XMLElement& element) {
@@ -307,6 +319,9 @@ private:
         stream.speed = Pair(element, "speed", {}, -10000.f, 10000.f, where);
         stream.angle = Number(element, "angle", 0.f, -3600.f, 3600.f, where);
         stream.spread = Number(element, "spread", 360.f, 0.f, 360.f, where);
+        const Range orbit = Pair(element, "orbit", {}, -10000.f, 10000.f, where);
+        stream.outward = orbit.min;
+        stream.around = orbit.max;
         const Range gravity = Pair(element, "gravity", {}, -100000.f, 100000.f, where);
         stream.gravityX = gravity.min;
         stream.gravityY = gravity.max;

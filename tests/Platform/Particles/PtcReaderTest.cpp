@@ -33,6 +33,18 @@ TEST(PtcReaderTest, AStreamWithOnlyItsFrameTakesTheDefaults) {
     EXPECT_EQ(file->emitters[0]->longestLife, 1000.f);
 }
 
+TEST(PtcReaderTest, FoldersOfOneNameInOneFolderAreOne) {
+    std::string error;
+    const auto file = Read("<effects>" + kAtlas +
+                               "<folder name=\"a\"><emitter name=\"x\"/></folder><emitter name=\"y\"/>"
+                               "<folder name=\"a\"><emitter name=\"z\"/></folder></effects>",
+                           error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(file->folders.size(), 2u);
+    EXPECT_EQ(file->folders[0].entries.size(), 2u) << "a and y";
+    EXPECT_EQ(file->folders[1].entries.size(), 2u) << "x and z";
+}
+
 TEST(PtcReaderTest, BadInputIsRefusedWithItsReason) {
     const std::string deep = [] {
         std::string text = "<effects>";
