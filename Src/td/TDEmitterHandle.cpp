@@ -72,10 +72,14 @@ void TDEmitterHandle::update(float dt) {
 }
 
 bool TDEmitterHandle::isPlaying() const {
-    if (mState == 1 && mLoop) {
-        return true;
+    if (mState != 1) {
+        return false;
     }
-    return mState != 0 && mEmitter != nullptr && mEmitter->GetState() != render::PARTICLES_STOPPED;
+    return mLoop || (mEmitter != nullptr && mEmitter->GetState() == render::PARTICLES_PLAYING);
+}
+
+bool TDEmitterHandle::hasEnded() const {
+    return !isPlaying() && (mEmitter == nullptr || mEmitter->GetState() == render::PARTICLES_STOPPED);
 }
 
 void TDEmitterHandle::draw(render::Graphics& graphics) {

@@ -12,7 +12,7 @@ class ParticleEmitter;
 // that name. Without a prototype (a name the effect files lack, or no effects loaded, as in the headless
 // simulation) there is no emitter: a one-shot effect ends at once and a looping one plays until it is
 // interrupted. A looping effect counts as playing until it is interrupted whatever its emitter does, so
-// whoever keeps one decides when it goes; an interrupted or one-shot effect plays while its particles do.
+// whoever keeps one decides when it goes.
 class TDEmitterHandle {
 public:
     explicit TDEmitterHandle(std::string effectName);
@@ -30,7 +30,10 @@ public:
     void interrupt();
 
     void update(float dt);
+    // Emitting: a loop until it is interrupted, a one-shot while its emitter plays.
     bool isPlaying() const;
+    // Nothing more to show: no longer playing, and the particles an interrupt left have gone.
+    bool hasEnded() const;
     // The live particles; nothing without an emitter.
     void draw(render::Graphics& graphics);
 

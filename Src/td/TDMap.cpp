@@ -36,7 +36,7 @@ void updateAndDeleteFinished(List& list, float dt) {
     for (auto& effect : list) {
         effect->update(dt);
     }
-    std::erase_if(list, [](const auto& effect) { return !effect->isPlaying(); });
+    std::erase_if(list, [](const auto& effect) { return effect->hasEnded(); });
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ void loadEffects() {
     ASSERT_TRUE(particles.HasPrototype("handle_loop"));
 }
 
-// Updates in steps of 1/30 s until the handle stops playing; the time it played.
+// Updates in steps of 1/30 s until the handle has nothing more to show; the time that took.
 float playOut(TDEmitterHandle& handle, float limit = 10.0f) {
     float t = 0.0f;
-    while (handle.isPlaying() && t < limit) {
+    while (!handle.hasEnded() && t < limit) {
         handle.update(1.0f / 30.0f);
         t += 1.0f / 30.0f;
     }
@@ -40,7 +40,7 @@ TEST(TDEmitterHandleTest, WithoutAPrototypeThereIsNoEmitterAndNothingBreaks) {
     once.setDirection(90.0f);
     once.start();
     once.update(0.1f);
-    EXPECT_FALSE(once.isPlaying());  // a one-shot without particles is over at once
+    EXPECT_TRUE(once.hasEnded());  // a one-shot without particles is over at once
 
     TDEmitterHandle loop("no_such_effect");
     loop.setLoop(true);
@@ -49,6 +49,7 @@ TEST(TDEmitterHandleTest, WithoutAPrototypeThereIsNoEmitterAndNothingBreaks) {
     EXPECT_TRUE(loop.isPlaying());  // until its keeper interrupts it
     loop.interrupt();
     EXPECT_FALSE(loop.isPlaying());
+    EXPECT_TRUE(loop.hasEnded());
 }
 
 TEST(TDEmitterHandleTest, AOneShotPlaysAsLongAsItsEmitterAtItsSpeed) {
@@ -68,7 +69,7 @@ TEST(TDEmitterHandleTest, AOneShotPlaysAsLongAsItsEmitterAtItsSpeed) {
     EXPECT_NEAR(slow.time, slowPlayed * 0.5f, 1e-3f);
 }
 
-TEST(TDEmitterHandleTest, ALoopPlaysUntilInterruptedThenUntilItsParticlesAreGone) {
+TEST(TDEmitterHandleTest, ALoopPlaysUntilInterruptedAndShowsUntilItsParticlesAreGone) {
     loadEffects();
     TDEmitterHandle loop("handle_loop");
     loop.setLoop(true);
@@ -76,9 +77,10 @@ TEST(TDEmitterHandleTest, ALoopPlaysUntilInterruptedThenUntilItsParticlesAreGone
     loop.start();
     EXPECT_GE(playOut(loop, 3.0f), 3.0f);
     loop.interrupt();
-    EXPECT_TRUE(loop.isPlaying());  // the particles already out finish
+    EXPECT_FALSE(loop.isPlaying());  // a beam of such links is over for its owner at once
+    EXPECT_FALSE(loop.hasEnded());   // while the particles already out finish
     EXPECT_LT(playOut(loop), 1.0f);
-    EXPECT_FALSE(loop.isPlaying());
+    EXPECT_TRUE(loop.hasEnded());
 }
 
 }  // namespace
