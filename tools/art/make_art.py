@@ -28,6 +28,7 @@ import tempfile
 from PIL import Image, ImageDraw
 
 import painters
+from icons import paint_ops
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -87,7 +88,7 @@ def build_document(description):
         if "mirror" in layer:
             image = painted[layer["mirror"]].transpose(Image.FLIP_LEFT_RIGHT)
         else:
-            image = painters.paint_ops(layer["size"], layer["paint"])
+            image = paint_ops(layer["size"], layer["paint"])
         painted[layer["name"]] = image
         folder.add(layer["name"], image, *layer.get("at", [0, 0]))
     return folder
