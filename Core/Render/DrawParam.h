@@ -10,8 +10,8 @@
 namespace render {
 
 struct DrawImageParam;
-struct DrawTextParam;
 struct DrawParticlesParam;
+struct DrawTextParam;
 struct VertexFormat;
 
 // A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain

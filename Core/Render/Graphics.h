@@ -9,8 +9,8 @@
 #include "Core/Render/DrawCustomParam.h"
 #include "Core/Render/DrawImageParam.h"
 #include "Core/Render/DrawParam.h"
-#include "Core/Render/DrawTextParam.h"
 #include "Core/Render/DrawParticlesParam.h"
+#include "Core/Render/DrawTextParam.h"
 #include "Core/Render/RenderState.h"
 
 #include <cstdint>
@@ -83,14 +83,14 @@ public:
     // In the current colour; nothing is drawn when the caches have no room.
     DrawUntransformedParam<DrawCustomParam> DrawLine(const math::Point2& from, const math::Point2& to);
     DrawUntransformedParam<DrawCustomParam> FillRect(const math::RectF& rect);
+    // The emitter's live particles with its atlas and blend; nothing for a stopped emitter.
+    DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter* emitter);
     // In the current font and colour; nothing is drawn without a font. A named string must outlive the chain.
     DrawUntransformedParam<DrawTextParam> DrawText(TextSource text);
     // Wrapped to the width (when above 0), the first line of every paragraph indented by the offset, the lines
     // aligned (LINE_ALIGN_*); the block as wide as its widest line, else as the wrap width.
     DrawUntransformedParam<DrawTextParam> DrawTextWrapped(TextSource text, float wrapWidth, float lineStartOffset,
                                                           int lineAlignment, bool fitToLines = true);
-    // The emitter's live particles with its atlas and blend; nothing for a stopped emitter.
-    DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter* emitter);
 
     // The chain's transform, the world transform and the half-pixel offset (z = 0) on a draw's vertices.
     QVResultEnum TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,

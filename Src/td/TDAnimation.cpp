@@ -5,7 +5,9 @@
 #include <cmath>
 
 TDAnimation::TDAnimation(const base::WString& groupName, std::string animationName)
-    : mGroup(&TDResources::instance()->getGroup(groupName)), mName(std::move(animationName)) {}
+    : mGroup(&TDResources::instance()->getGroup(groupName)),
+      mName(std::move(animationName)),
+      mAnchor(mGroup->anchor()) {}
 
 size_t TDAnimation::frameCount() const {
     return mGroup->frameCount(mName);
@@ -19,11 +21,33 @@ void TDAnimation::advance(float dt) {
 }
 
 const TDFrameEntry* TDAnimation::currentFrame() const {
+    return frameAtTime();
+}
+
+TDFrameEntry* TDAnimation::frameAtTime() const {
     const TDFrameList& list = mGroup->frames(mName);
     if (list.empty()) {
         return nullptr;
     }
+    // The product can round up to the count itself just below the end of the list.
     const float index = std::floor(time * frameRate);
     const size_t i = index > 0.0f ? static_cast<size_t>(index) : 0;
     return list[std::min(i, list.size() - 1)].get();
+}
+
+TDFrameEntry* TDAnimation::currentFrame(float x, float y, float angle) {
+    TDFrameEntry* frame = frameAtTime();
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    frame->transform.Reset();
+    frame->transform.RotateDegrees(angle);
+    frame->transform.Translate(x - mAnchor.x + frame->centerX(), y - mAnchor.y + frame->centerY());
+    return frame;
+}
+
+void TDAnimation::draw(render::Graphics& graphics, float x, float y, float angle) {
+    if (const TDFrameEntry* frame = currentFrame(x, y, angle)) {
+        frame->drawPlaced(graphics);
+    }
 }

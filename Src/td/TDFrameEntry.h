@@ -1,19 +1,84 @@
 #pragma once
 
 #include "Core/Base/WideString.h"
+#include "Core/Math/Point2.h"
+#include "Core/Math/Point4.h"
+#include "Core/Math/Transform2D.h"
+#include "Core/Render/Image.h"
 
-// One positioned frame of a layered document: the layer's name (its full path in the document) and its
-// rectangle in design pixels, top-left origin. The frame's picture is the drawing's business.
-struct TDFrameEntry {
+#include <memory>
+
+namespace base {
+class ImageInfo;
+}
+namespace file {
+class ImageContainer;
+}
+namespace render {
+class Graphics;
+}
+
+// One positioned frame of a layered document: the layer's name (its full path in the document), its
+// rectangle in design pixels (top-left origin) and its picture. The picture is a counted handle, so copies
+// of a frame share it; a frame without a picture (no renderer, or a layer that failed to load) draws nothing.
+class TDFrameEntry {
+public:
+    TDFrameEntry() = default;
+    TDFrameEntry(const TDFrameEntry&) = default;
+    TDFrameEntry& operator=(const TDFrameEntry&) = default;
+    virtual ~TDFrameEntry() = default;
+
+    // A new visible frame of that layer of the document, its picture loaded relative to the document; null
+    // when the document has no such layer.
+    static std::unique_ptr<TDFrameEntry> createFromPsdLayer(file::ImageContainer& container,
+                                                            const base::WString& layerPath);
+
+    // Plain frames are drawn by their owners; the button frame draws and animates itself.
+    virtual void draw(render::Graphics& /*graphics*/, float /*zoom*/, const math::Point2& /*zoomCentre*/) {}
+    virtual void onMouseMove(int /*x*/, int /*y*/) {}
+    virtual void update(float /*dt*/) {}
+
+    // The picture centred on the frame's transform (as an animation placed it), in the current colour.
+    void drawPlaced(render::Graphics& graphics) const;
+
+    float centerX() const { return x + width / 2.0f; }
+    float centerY() const { return y + height / 2.0f; }
+
     base::WString name;
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
     int layerIndex = 0;
+    // What the level's depth-sorted drawing orders frames by, ascending.
     float depthKey = 0.0f;
     bool visible = true;
-
-    float centerX() const { return x + width / 2.0f; }
-    float centerY() const { return y + height / 2.0f; }
+    math::Point4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    math::Point4 color2;
+    render::Image image;
+    // Written by an animation when it shows this frame.
+    math::Transform2D transform;
 };
+
+// A frame of a screen's button: shrinks to 0.9 while the pointer is over it and grows back when it leaves.
+class TDButtonFrame : public TDFrameEntry {
+public:
+    TDButtonFrame() = default;
+    explicit TDButtonFrame(const TDFrameEntry& frame) : TDFrameEntry(frame) {}
+
+    // In its own colour, the picture centred on the rectangle's centre at the hover scale, then zoomed
+    // about the window's zoom centre.
+    void draw(render::Graphics& graphics, float zoom, const math::Point2& zoomCentre) override;
+    // Strictly inside the rectangle: a point on the edge is not over the button.
+    void onMouseMove(int x, int y) override;
+    void update(float dt) override;
+
+    float hoverScale = 1.0f;
+    bool hovered = false;
+};
+
+// The layer's description, or null.
+const base::ImageInfo* findPsdLayer(const file::ImageContainer& container, const base::WString& layerPath);
+// The layer's picture through the sprite resources' renderer; an empty image without a renderer or when
+// the layer cannot be loaded.
+render::Image loadPsdLayerImage(file::ImageContainer& container, const base::WString& layerPath);

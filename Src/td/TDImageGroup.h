@@ -2,6 +2,7 @@
 
 #include "Core/Base/WideString.h"
 #include "Core/Math/Point2.h"
+#include "Core/Render/Image.h"
 #include "td/TDFrameEntry.h"
 
 #include <map>
@@ -12,7 +13,8 @@
 using TDFrameList = std::vector<std::unique_ptr<TDFrameEntry>>;
 
 // One layered document cut into named frame lists ("walk", "death", "s_point", the unnamed top layers,
-// ...). Sizes and anchors come from the layout data alone, so the simulation reads them without images.
+// ...), or one plain picture. Sizes and anchors come from the layout data alone, so the simulation reads
+// them whether or not the pictures were loaded.
 class TDImageGroup {
 public:
     explicit TDImageGroup(base::WString name) : mName(std::move(name)) {}
@@ -31,7 +33,13 @@ public:
     math::Point2 anchor() const;
 
     int id = 0;
+    // "td/" + the sheet row's "psd", for a group made from a row with one.
+    std::string sourcePath;
+    // The group was opened from a layered document (not cut from a folder of documents, not a picture).
+    bool hasDocument = false;
+    // "td/" + the sheet row's "img", for a group that is one plain picture.
     base::WString picturePath;
+    render::Image picture;
 
 private:
     base::WString mName;

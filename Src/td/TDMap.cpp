@@ -37,7 +37,7 @@ void updateAndDeleteFinished(List& list, float dt) {
     for (auto& effect : list) {
         effect->update(dt);
     }
-    std::erase_if(list, [](const auto& effect) { return !effect->isPlaying(); });
+    std::erase_if(list, [](const auto& effect) { return effect->hasEnded(); });
 }
 
 }  // namespace
@@ -114,11 +114,7 @@ void removeEffect(std::vector<std::unique_ptr<TDEmitterHandle>>& list, const TDE
 TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*this)) {
     mUpgrades = std::make_unique<TDUpgrades>(u"td/upgrades.xml");
     mPathCache = std::make_unique<TDPathCache>();
-    for (const char16_t* folder :
-         {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery", u"td/towers/dart",
-          u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"}) {
-        TDResources::instance()->loadFolder(folder);
-    }
+    TDResources::instance()->loadSpriteRoots();
     mRunning = true;
     mUnlocks = std::make_unique<TDUnlocks>(mContext.get());
     mSpotAnimation = std::make_unique<TDAnimation>(u"td/enemy_spot", "");

@@ -3,6 +3,7 @@
 #include "Core/Base/Encoding.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
+#include "Core/Render/Render.h"
 #include "td/TDXml.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr const char* kListNames[] = {"rotate", "f_00",    "f_01", "f_02",      
                                       "fire",   "s_point", "",     "base_point", "walk", "death", "special"};
 
 // The lists of a group from the folder `prefix` of an open document ("" for the document's top).
-void readLists(const file::ImageContainer& document, const base::WString& prefix, TDImageGroup& group) {
+void readLists(file::ImageContainer& document, const base::WString& prefix, TDImageGroup& group) {
     for (const char* list : kListNames) {
         base::WString folder = prefix;
         if (*list != '\0') {
@@ -24,18 +25,9 @@ void readLists(const file::ImageContainer& document, const base::WString& prefix
         document.ListFiles(folder, false, names, false);
         TDFrameList frames;
         for (const base::WString& name : names) {
-            const base::ImageInfo* layer = document.GetImageInfo(name);
-            if (layer == nullptr) {
-                continue;
+            if (auto frame = TDFrameEntry::createFromPsdLayer(document, name)) {
+                frames.push_back(std::move(frame));
             }
-            auto frame = std::make_unique<TDFrameEntry>();
-            frame->name = name;
-            frame->x = layer->mRect.x;
-            frame->y = layer->mRect.y;
-            frame->width = layer->mRect.w;
-            frame->height = layer->mRect.h;
-            frame->layerIndex = layer->mIndex;
-            frames.push_back(std::move(frame));
         }
         group.setFrames(list, std::move(frames));
     }
@@ -56,12 +48,19 @@ void TDResources::loadFolder(const base::WString& path) {
     }
 }
 
+void TDResources::loadSpriteRoots() {
+    for (const char16_t* root : kSpriteRoots) {
+        loadFolder(root);
+    }
+}
+
 TDImageGroup& TDResources::addGroup(const base::WString& name, const base::WString& documentPath) {
     mGroups.push_back(std::make_unique<TDImageGroup>(name));
     TDImageGroup& group = *mGroups.back();
     if (documentPath.empty()) {
         return group;  // one plain picture
     }
+    group.hasDocument = true;
     if (const auto document = file::FileManager::GetInstance()->OpenImageContainer(documentPath)) {
         readLists(*document, u"", group);
     }
@@ -90,7 +89,13 @@ TDImageGroup* TDResources::getGroupForNode(const tinyxml2::XMLElement& element) 
     }
     TDImageGroup& group = psd.empty() ? addGroup(name, base::WString()) : addGroup(name, name);
     group.id = readInt(&element, "id");
+    if (!psd.empty()) {
+        group.sourcePath = "td/" + psd;
+    }
     group.picturePath = picture;
+    if (!picture.empty()) {
+        group.picture = loadImage(picture, nullptr);
+    }
     return &group;
 }
 
@@ -119,4 +124,12 @@ const TDFrameEntry* TDResources::findFrame(const base::WString& group, const bas
 
 void TDResources::clear() {
     mGroups.clear();
+}
+
+render::Image TDResources::loadImage(const base::WString& name, file::ImageContainer* container) const {
+    render::Image image;
+    if (mRender != nullptr && mRender->LoadTexture(name, container, image, nullptr) != QV_OK) {
+        image.Release();
+    }
+    return image;
 }

@@ -1,11 +1,15 @@
 #include "td/TDResources.h"
 
+#include "Core/Base/Encoding.h"
 #include "Core/File/FileManager.h"
+#include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+
+#include <string>
 
 namespace {
 
@@ -19,11 +23,27 @@ const char* kUnits = R"(<Layers>
   <Layer name="wolf/walk/w0" x="0" y="0" width="80" height="30"/>
 </Layers>)";
 
+// An 8 x 4 picture.
+const std::string& picture() {
+    static const std::string bytes = test::TempDir::ReadFile(std::string(QV_FIXTURES) + "/textures/source.png");
+    return bytes;
+}
+
 struct DataRoot {
     test::TempDir dir;
     test::ScopedCurrentDirectory cwd{dir.Path()};
-    DataRoot() { dir.Write("td/units/t1units/layers.xml", kUnits); }
-    ~DataRoot() { TDResources::instance()->clear(); }
+    DataRoot() {
+        dir.Write("td/units/t1units/layers.xml", kUnits);
+        // The death frame's picture is missing.
+        for (const char* layer : {"goblin/walk/w0", "goblin/walk/w1", "goblin/body", "wolf/walk/w0"}) {
+            dir.Write(std::string("td/units/t1units/") + layer + ".png", picture());
+        }
+        dir.Write("td/data/ammo/arrow.png", picture());
+    }
+    ~DataRoot() {
+        TDResources::instance()->clear();
+        TDResources::instance()->setRender(nullptr);
+    }
 };
 
 TEST(TDResourcesTest, AFolderOfDocumentsGivesOneGroupPerSubFolderWithItsFrameGeometry) {
@@ -59,11 +79,65 @@ TEST(TDResourcesTest, SheetRowsShareTheGroupOfTheirDocument) {
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(resources.getGroupForNode(*(row = row->NextSiblingElement())), picture);
     EXPECT_EQ(resources.getGroupForNode(*(row = row->NextSiblingElement())), nullptr);
-    // A document that cannot be opened still gives a group, without frames.
+    // A document that cannot be opened still gives a group, without frames, and not the picture's group
+    // (whose name "td/" + an empty "psd" says nothing).
     TDImageGroup* missing = resources.getGroupForNode(*row->NextSiblingElement());
     ASSERT_NE(missing, nullptr);
+    EXPECT_NE(missing, picture);
     EXPECT_EQ(missing->extents().x, 0.0f);
+    EXPECT_EQ(missing->sourcePath, "td/missing");
+    EXPECT_TRUE(missing->hasDocument);
+    EXPECT_FALSE(picture->hasDocument);
     EXPECT_EQ(&resources.getGroup(u"td/goblin"), first);
+}
+
+TEST(TDResourcesTest, TheSameDocumentByFolderAndByPathMakesTwoGroups) {
+    DataRoot root;
+    TDResources& resources = *TDResources::instance();
+    resources.loadFolder(u"td/units/t1units");
+    TDImageGroup& whole = resources.getGroup(u"td/units/t1units");
+    EXPECT_NE(&whole, resources.findGroup(u"td/goblin"));
+    EXPECT_EQ(whole.name(), u"td/units/t1units");
+    EXPECT_EQ(whole.frameCount("walk"), 0u);  // the document's top holds the units' folders, not a "walk"
+    EXPECT_EQ(&resources.getGroup(u"td/units/t1units"), &whole);
+    EXPECT_EQ(resources.findFrame(u"td/goblin", u"goblin/walk/w1", "walk"), resources.findGroup(u"td/goblin")->frames("walk")[1].get());
+    EXPECT_EQ(resources.findFrame(u"td/goblin", u"goblin/walk/w1", "death"), nullptr);
+    EXPECT_EQ(resources.findFrame(u"td/nobody", u"goblin/walk/w1", "walk"), nullptr);
+}
+
+TEST(TDResourcesTest, WithARendererFramesAndPicturesCarryTheirImages) {
+    test::RecordingRender recording;  // outlives the groups' images
+    DataRoot root;
+    ASSERT_EQ(recording.Init(), QV_OK);
+    TDResources& resources = *TDResources::instance();
+    resources.setRender(&recording.Render());
+    resources.loadFolder(u"td/units/t1units");
+    const TDImageGroup& goblin = *resources.findGroup(u"td/goblin");
+    for (const auto& frame : goblin.frames("walk")) {
+        EXPECT_FALSE(frame->image.IsEmpty()) << base::ToNarrowString(frame->name);
+        EXPECT_EQ(frame->image.GetWidth(), static_cast<int>(frame->width));  // as the layout lays it out
+    }
+    // A layer whose picture fails keeps its frame, without an image.
+    ASSERT_EQ(goblin.frameCount("death"), 1u);
+    EXPECT_TRUE(goblin.frames("death")[0]->image.IsEmpty());
+    EXPECT_EQ(goblin.frames("death")[0]->width, 50.0f);
+
+    tinyxml2::XMLDocument doc;
+    doc.Parse(R"(<unit id="7" img="data/ammo/arrow"/>)");
+    const TDImageGroup* arrow = resources.getGroupForNode(*doc.RootElement());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->id, 7);
+    EXPECT_EQ(arrow->picture.GetWidth(), 8);
+}
+
+TEST(TDResourcesTest, WithoutARendererGroupsCarryTheirGeometryAlone) {
+    DataRoot root;
+    TDResources& resources = *TDResources::instance();
+    resources.loadFolder(u"td/units/t1units");
+    const TDImageGroup& goblin = *resources.findGroup(u"td/goblin");
+    ASSERT_EQ(goblin.frameCount("walk"), 2u);
+    EXPECT_TRUE(goblin.frames("walk")[0]->image.IsEmpty());
+    EXPECT_EQ(goblin.frames("walk")[0]->x, 10.0f);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+"""The painters by kind, as the descriptions name them."""
+
+from effects import paint_effect, paint_flame_shot, paint_shadows, paint_spell, paint_spots
+from icons import paint_bullet, paint_icon, paint_icons, paint_spell_icon
+from towers import paint_rotating_tower, paint_static_tower
+from units import paint_unit
+from canvas import trim
+
+GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": paint_static_tower,
+          "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
+          "spots": paint_spots, "icons": paint_icons}
+PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon}
+
+
+def paint_group(spec):
+    return [(list_name, trim(frames)) for list_name, frames in GROUPS[spec["kind"]](spec)]
+
+
+def paint_picture(spec):
+    return PICTURES[spec["kind"]](spec)
