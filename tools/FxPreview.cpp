@@ -73,29 +73,32 @@ void DrawTile(render::Graphics& graphics, render::ParticleSystem& system, const 
     graphics.SetColorRGBA(0.18f, 0.27f, 0.2f, 1.f);
     graphics.FillRect({x0, y0, kTile - 2.f, kTile - 2.f});
     graphics.SetColorRGBA(1.f, 1.f, 1.f, 1.f);
-    std::unique_ptr<render::ParticleEmitter> emitter = system.CreateEmitter(effect.name);
-    if (!emitter) {
-        return;
-    }
     const bool trail = IsTrail(effect.folder);
     const bool ambient = effect.folder == "ambient";
-    emitter->SetLoopMode(Loops(effect.name) ? 1 : 0);
-    emitter->SetDirection(trail ? -90.f : 0.f);  // a shot flying right points its effects behind it
-    emitter->SetState(render::PARTICLES_PLAYING);
-    const float start = trail ? 24.f : 0.f;
-    for (float t = 0; t < moment; t += 1.f / 60.f) {
-        const float x = trail ? start + t * 220.f : 0.f;
-        emitter->SetPosition(x, 0.f, 1);
-        emitter->Update(1.f / 60.f);
-    }
+    // A beam is a chain of links 30 pixels apart, here running down and to the right.
+    const int links = effect.name == "t_line" ? 5 : 1;
     const float scale = ScaleOf(effect);
-    const float cx = trail ? x0 : ambient ? x0 + 12.f : x0 + kTile / 2.f;
-    const float cy = ambient ? y0 + 12.f : y0 + kTile / 2.f;
-    math::Transform2D place;
-    place.Scale(scale, scale);
-    place.Translate(cx, cy);
     graphics.SetScissorRect({x0, y0, kTile - 2.f, kTile - 2.f});
-    graphics.DrawParticles(emitter.get()).Transform(place);
+    for (int link = 0; link < links; ++link) {
+        std::unique_ptr<render::ParticleEmitter> emitter = system.CreateEmitter(effect.name);
+        if (!emitter) {
+            break;
+        }
+        emitter->SetLoopMode(Loops(effect.name) ? 1 : 0);
+        emitter->SetDirection(trail ? -90.f : 0.f);  // a shot flying right points its effects behind it
+        emitter->SetState(render::PARTICLES_PLAYING);
+        for (float t = 0; t < moment; t += 1.f / 60.f) {
+            emitter->SetPosition(trail ? 24.f + t * 220.f : 0.f, 0.f, 1);
+            emitter->Update(1.f / 60.f);
+        }
+        const float along = (static_cast<float>(link) - (links - 1) / 2.f) * 30.f * 0.7071f;
+        const float cx = (trail ? x0 : ambient ? x0 + 12.f : x0 + kTile / 2.f) + along;
+        const float cy = (ambient ? y0 + 12.f : y0 + kTile / 2.f) + along;
+        math::Transform2D place;
+        place.Scale(scale, scale);
+        place.Translate(cx, cy);
+        graphics.DrawParticles(emitter.get()).Transform(place);
+    }
     graphics.DisableScissor();
 }
 

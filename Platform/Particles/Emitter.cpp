@@ -68,7 +68,7 @@ Emitter::Emitter(const Emitter& other, uint32_t seed) : Emitter(other.mDef, seed
     mDirection = other.mDirection;
 }
 
-void Emitter::Reset() {
+void Emitter::Restart() {
     for (StreamState& state : mStreams) {
         state.live.clear();
         state.pendingBirths = 0.f;
@@ -79,12 +79,8 @@ void Emitter::Reset() {
     mEnded = false;
 }
 
-void Emitter::Restart() {
-    Reset();
-}
-
 void Emitter::ToInterval1() {
-    Reset();
+    Restart();
     const bool interrupted = std::exchange(mInterrupted, false);
     Update(mDef->interval1);
     mInterrupted = interrupted;

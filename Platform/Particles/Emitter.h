@@ -20,6 +20,7 @@ public:
     void SetInterpolation(bool on) { mInterpolation = on; }
     bool IsInterpolation() const { return mInterpolation; }
     void SetLoopMode(int mode) { mLoopMode = mode; }
+    // Back to time 0 with no particles and the random sequence from its start.
     void Restart();
     bool HasInterval1() const { return mDef->interval1 > 0.f; }
     void ToInterval1();
@@ -61,7 +62,6 @@ private:
         float pendingBirths = 0.f;
     };
 
-    void Reset();
     void Step(float ms);
     void Advance(StreamState& state, const StreamDef& stream, float ms) const;
     void Births(StreamState& state, const StreamDef& stream, float begin, float end);

@@ -31,10 +31,14 @@
 // at the emitter ("shape" "point"), in a ring ("disc", "radius" inner and outer) or in a rectangle ("box",
 // "area" width and height, turned with the emitter), moving at "angle" +- half "spread", then pulled by
 // "gravity" (x y, per second squared) and slowed by "drag" (per second). "orbit" adds a speed away from the
-// emitter and one round it (clockwise), taken from where the particle is born: a ring that opens or swirls. "size" gives its size at birth and
-// at death, "jitter" scales each particle's size by up to +- that fraction, "rotation" "random" starts it at
-// a random angle, and "stretch" lengthens it along its motion by that many seconds of travel (sparks,
-// trails). The color keys give its colour and opacity over its life (#rrggbbaa, "at" from 0 to 1).
+// emitter and one round it (clockwise), taken from where the particle is born: a ring that opens or swirls.
+// "size" gives its size at birth and at death, "jitter" scales each particle's size by up to +- that
+// fraction, "rotation" "random" starts it at a random angle, and "stretch" lengthens it along its motion by
+// that many seconds of travel (sparks, trails). The color keys give its colour and opacity over its life
+// (#rrggbbaa or #rrggbb, "at" from 0 to 1, in order). Unknown attributes and elements are ignored.
+//
+// Where the emitter stands: in position mode 1 only the birth point follows it and live particles stay
+// where they are (a shot's trail); in mode 0 the whole effect moves with it.
 //
 // Every attribute but "name", "frame" and the atlas's file and size may be left out.
 

@@ -307,11 +307,12 @@ EFFECTS = [
             sparks("#ff6050", 14, "80 200", life="200 450", size="5 1"),
             shock("#ff4040", 70, life=300),
         ]),
+        # One link of a beam every 30 pixels, turned with the beam: round, so that it reads the same at any angle.
         emitter("t_line", 1400, [
-            stream("glow", blend="add", rate=70, capacity=48, life="180 320", speed="0 8", size="14 8",
-                   shape="box", area="5 32", colors=fade("#7fd8ff", 0.8, rise=0.2, hold=0.4)),
+            stream("glow", blend="add", rate=70, capacity=48, life="180 320", speed="0 8", size="24 14",
+                   shape="disc", radius="0 12", colors=fade("#7fd8ff", 0.7, rise=0.2, hold=0.4)),
             stream("dot", blend="add", rate=40, capacity=24, life="120 260", speed="10 30", size="5 2",
-                   shape="box", area="3 32", colors=fade("#e8fbff", rise=0.1)),
+                   shape="disc", radius="0 14", colors=fade("#e8fbff", rise=0.1)),
         ], interval1=400),
         emitter("hammer", 2000, [
             stream("glow", blend="add", rate=6, capacity=8, life="700 900", size="30 50",

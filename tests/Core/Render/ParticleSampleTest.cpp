@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,6 +73,47 @@ TEST(ParticleSampleTest, TheSampleEffectsLoadCleanAndHoldEveryNameAskedFor) {
         EXPECT_TRUE(system.HasPrototype(name)) << name;
     }
     system.ReleaseAtlasImages();
+}
+
+// Seconds until an emitter playing once stops, stepped at 60 Hz; -1 when it still plays after the limit.
+float SecondsToEnd(render::ParticleEmitter& emitter, float limit) {
+    constexpr float kStep = 1.f / 60.f;
+    for (float t = 0; t < limit; t += kStep) {
+        if (emitter.Update(kStep) == render::PARTICLES_STOPPED) {
+            return t;
+        }
+    }
+    return -1;
+}
+
+TEST(ParticleSampleTest, OneShotEffectsEndSoAndTrailsLastAWholeFlight) {
+    test::ScopedCurrentDirectory current{QV_SAMPLE};
+    render::ParticleSystem system;
+    system.SetFolder("td/fx/");
+    ASSERT_EQ(system.Load("fx2.ptc", nullptr), QV_OK);
+    // Their owners play these looping and end them themselves.
+    const std::set<std::string> looping = {"t_line", "hammer", "portal_1", "portal_summon", "active",
+                                           "active_btn", "active_lvl", "fog_01", "blik_1", "blik_2", "blik_4"};
+    std::set<std::string> names(std::begin(kNamedByTheGame), std::end(kNamedByTheGame));
+    const std::set<std::string> sheets = NamedByTheSheets();
+    names.insert(sheets.begin(), sheets.end());
+    for (const std::string& name : names) {
+        std::unique_ptr<render::ParticleEmitter> emitter = system.CreateEmitter(name);
+        ASSERT_NE(emitter, nullptr) << name;
+        emitter->SetState(render::PARTICLES_PLAYING);
+        const bool trail = name.size() > 6 && name.compare(name.size() - 6, 6, "_trail") == 0;
+        if (looping.count(name) != 0 || trail) {
+            emitter->SetLoopMode(looping.count(name) != 0 ? 1 : 0);
+            EXPECT_EQ(SecondsToEnd(*emitter, 8.f), -1.f) << name << " goes on";
+            emitter->SetState(render::PARTICLES_INTERRUPTED);
+            const float fading = SecondsToEnd(*emitter, 15.f);
+            EXPECT_GE(fading, 0.f) << name << " ends once interrupted";
+        } else {
+            const float end = SecondsToEnd(*emitter, 15.f);
+            EXPECT_GE(end, 0.f) << name << " ends";
+            EXPECT_LE(end, name == "tr1" || name == "bird" ? 14.f : 3.f) << name;
+        }
+    }
 }
 
 TEST(ParticleSampleTest, AMissingFileIsLoggedAndLoadsNothing) {
