@@ -23,7 +23,9 @@ Image::Image(const Image& other)
       mAtlasOffsetX(other.mAtlasOffsetX),
       mAtlasOffsetY(other.mAtlasOffsetY),
       mAtlasScaleX(other.mAtlasScaleX),
-      mAtlasScaleY(other.mAtlasScaleY) {}
+      mAtlasScaleY(other.mAtlasScaleY),
+      mInAtlas(other.mInAtlas),
+      mAtlasPart(other.mAtlasPart) {}
 
 Image::Image(Image&& other) noexcept
     : mResource(std::move(other.mResource)),
@@ -34,7 +36,9 @@ Image::Image(Image&& other) noexcept
       mAtlasOffsetX(other.mAtlasOffsetX),
       mAtlasOffsetY(other.mAtlasOffsetY),
       mAtlasScaleX(other.mAtlasScaleX),
-      mAtlasScaleY(other.mAtlasScaleY) {}
+      mAtlasScaleY(other.mAtlasScaleY),
+      mInAtlas(other.mInAtlas),
+      mAtlasPart(other.mAtlasPart) {}
 
 Image& Image::operator=(Image other) noexcept {
     std::swap(mResource, other.mResource);
@@ -46,6 +50,8 @@ Image& Image::operator=(Image other) noexcept {
     std::swap(mAtlasOffsetY, other.mAtlasOffsetY);
     std::swap(mAtlasScaleX, other.mAtlasScaleX);
     std::swap(mAtlasScaleY, other.mAtlasScaleY);
+    std::swap(mInAtlas, other.mInAtlas);
+    std::swap(mAtlasPart, other.mAtlasPart);
     return *this;
 }
 
@@ -71,6 +77,8 @@ void Image::SetTexture(const resource::ResourcePtr& texture) {
     mAtlasOffsetY = static_cast<int>(textureHeight * part.y + 0.5f);
     mAtlasScaleX = mWidth > 0 ? textureWidth * part.w / static_cast<float>(mWidth) : 1.f;
     mAtlasScaleY = mHeight > 0 ? textureHeight * part.h / static_cast<float>(mHeight) : 1.f;
+    mInAtlas = info->mInAtlas;
+    mAtlasPart = part;
 }
 
 void Image::Release() {
@@ -97,20 +105,17 @@ bool Image::HitTestPixel(int x, int y) const {
 }
 
 QVResultEnum Image::MapAtlasUV(void* vertices, uint32_t count, uint32_t texCoordSet, const VertexFormat& format) const {
-    const auto* info = mResource.As<resource::ResourceTexture>();
-    if (info == nullptr || !info->mInAtlas) {
+    if (!mInAtlas) {
         return QV_OK;
     }
     if (texCoordSet >= format.mTexCoordSets.size() || format.mTexCoordSets[texCoordSet].mComponents < 2) {
         return QV_FAIL;
     }
-    const math::RectF& part = info->mTexRect;
     auto* uv = static_cast<uint8_t*>(vertices) + format.mTexCoordSets[texCoordSet].mOffset;
     for (uint32_t i = 0; i < count; ++i, uv += format.mStride) {
         float value[2];
         std::memcpy(value, uv, sizeof value);
-        value[0] = value[0] * part.w + part.x;
-        value[1] = value[1] * part.h + part.y;
+        MapAtlasUV(value[0], value[1]);
         std::memcpy(uv, value, sizeof value);
     }
     return QV_OK;

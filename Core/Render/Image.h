@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Base/Result.h"
+#include "Core/Math/RectF.h"
 #include "Core/Render/Texture.h"
 #include "Core/Resource/ResourcePtr.h"
 
@@ -32,6 +33,13 @@ public:
     // For an atlas entry, maps the UVs of the texture-coordinate set into the entry's part of the atlas;
     // QV_FAIL for a set the format lacks or one of fewer than 2 components.
     QVResultEnum MapAtlasUV(void* vertices, uint32_t count, uint32_t texCoordSet, const VertexFormat& format) const;
+    // The same for one pair of UVs.
+    void MapAtlasUV(float& u, float& v) const {
+        if (mInAtlas) {
+            u = u * mAtlasPart.w + mAtlasPart.x;
+            v = v * mAtlasPart.h + mAtlasPart.y;
+        }
+    }
 
     // The device texture drawn from: the atlas root's for an atlas entry. Null for an empty image.
     Texture* GetTexture() const { return mTexture; }
@@ -49,6 +57,8 @@ private:
     int mAtlasOffsetY = 0;
     float mAtlasScaleX = 1.f;
     float mAtlasScaleY = 1.f;
+    bool mInAtlas = false;
+    math::RectF mAtlasPart;  // the entry's part of the atlas, in UVs
 };
 
 }  // namespace render
