@@ -251,6 +251,40 @@ TEST_F(GlDeviceTest, DynamicBufferDrawsWhileLockedAndDiscardsOnTheNextLock) {
     EXPECT_EQ(Pixel(BackBuffer(), 1, 1), 0xFF0000FFu);
 }
 
+// Each discard moves the buffer to other storage; a buffer kept bound must still draw each frame's bytes,
+// whether the frame uploads at the draw (locked) or at the unlock.
+TEST_F(GlDeviceTest, DynamicBufferKeptBoundShowsEveryFramesVerticesThroughManyDiscards) {
+    auto program = GeometryProgram(*mDevice);
+    SetProjection(*program, kWidth, kHeight);
+    auto buffer = mDevice->CreateVertexBuffer(6 * sizeof(VertexGeom), gpu::Pool::Dynamic);
+    ASSERT_NE(buffer->Lock(), nullptr);
+    ASSERT_TRUE(buffer->Unlock());
+    ASSERT_TRUE(DrawTriangles(*mDevice, *program, VertexLayout::VertexGeom, *buffer, sizeof(VertexGeom), 0, 0));
+    for (uint32_t frame = 0; frame < 8; ++frame) {
+        const uint32_t colour = 0xFF000000u | (frame * 30 + 20) << 16 | (200 - frame * 20);
+        const float x = static_cast<float>(frame * 4);
+        auto* vertices = static_cast<VertexGeom*>(buffer->Lock());
+        ASSERT_NE(vertices, nullptr);
+        const std::vector<VertexGeom> quad = ColoredQuad(x, 0, x + 2, 2, colour);
+        std::memcpy(vertices, quad.data(), 6 * sizeof(VertexGeom));
+        const bool drawLocked = frame % 2 == 0;
+        if (drawLocked) {
+            ASSERT_TRUE(mDevice->Draw(PrimitiveType::TriangleList, 0, 2));
+        }
+        ASSERT_TRUE(buffer->Unlock());
+        if (!drawLocked) {
+            ASSERT_TRUE(mDevice->Draw(PrimitiveType::TriangleList, 0, 2));
+        }
+        const std::vector<uint32_t> pixels = BackBuffer();
+        EXPECT_EQ(Pixel(pixels, frame * 4 + 1, 1), colour) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_EQ(Pixel(pixels, frame * 4 - 3, 1), 0xFF000000u | ((frame - 1) * 30 + 20) << 16 |
+                                                            (200 - (frame - 1) * 20))
+                << "frame " << frame << " redrew an earlier frame's bytes";
+        }
+    }
+}
+
 TEST_F(GlDeviceTest, RefusesSizesBeforeAllocating) {
     const uint32_t max = mDevice->GetCapabilities().maxTextureWidth;
     const struct {
