@@ -1,5 +1,8 @@
 #include "GpuTestSupport.h"
 
+#include "Platform/Gpu/GlProgram.h"
+#include "Platform/ShaderCompiler/ShaderCompiler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -283,6 +286,52 @@ TEST_F(GlDeviceTest, DynamicBufferKeptBoundShowsEveryFramesVerticesThroughManyDi
                 << "frame " << frame << " redrew an earlier frame's bytes";
         }
     }
+}
+
+// Outputs the pixel stage never reads are not passed on (each would be set up per triangle), yet the vertex
+// stage still computes them and the draw is unchanged.
+TEST_F(GlDeviceTest, VertexOutputsThePixelStageDoesNotReadAreNotPassedOn) {
+    const char* const vertexSource = R"(
+float4x4 Proj;
+struct VS_OUTPUT {
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float4 specular : COLOR1;
+    float2 uv : TEXCOORD1;
+};
+VS_OUTPUT vertex_shader(float3 position : POSITION, float4 color : COLOR0) {
+    VS_OUTPUT output;
+    output.position = mul(float4(position, 1.0), Proj);
+    output.color = color;
+    output.specular = color.bgra;
+    output.uv = position.xy;
+    return output;
+}
+)";
+    const char* const pixelSource = R"(
+float4 pixel_shader(float4 color : COLOR0) : COLOR0 {
+    return color;
+}
+)";
+    const shadercompiler::CompileResult vertex = shadercompiler::Compile(vertexSource, "vertex_shader", "vs_1_1");
+    const shadercompiler::CompileResult pixel = shadercompiler::Compile(pixelSource, "pixel_shader", "ps_2_0");
+    ASSERT_TRUE(vertex.ok && pixel.ok) << vertex.messages << pixel.messages;
+    const std::string glsl = gpu::VertexStageForPixelStage(vertex.shader, pixel.shader);
+    EXPECT_NE(glsl.find("out vec4 qv_v_COLOR0;"), std::string::npos) << glsl;
+    for (const char* unread : {"qv_v_COLOR1;", "qv_v_TEXCOORD1;", "qv_v_POSITION0;"}) {
+        EXPECT_EQ(glsl.find(std::string("out vec4 ") + unread), std::string::npos) << unread << "\n" << glsl;
+        EXPECT_EQ(glsl.find(std::string("out vec2 ") + unread), std::string::npos) << unread << "\n" << glsl;
+    }
+
+    std::string message;
+    auto program = mDevice->CreateProgram(vertex.shader, pixel.shader, &message);
+    ASSERT_NE(program, nullptr) << message;
+    SetProjection(*program, kWidth, kHeight);
+    auto buffer = VertexBufferOf(*mDevice, ColoredQuad(2, 2, 6, 6, 0xFF20C040));
+    ASSERT_TRUE(DrawTriangles(*mDevice, *program, VertexLayout::VertexGeom, *buffer, sizeof(VertexGeom), 0, 2));
+    const std::vector<uint32_t> pixels = BackBuffer();
+    EXPECT_EQ(Pixel(pixels, 3, 3), 0xFF20C040u);
+    EXPECT_EQ(Pixel(pixels, 7, 7), 0xFF000000u);
 }
 
 TEST_F(GlDeviceTest, RefusesSizesBeforeAllocating) {
