@@ -141,6 +141,7 @@ BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond);
 // Only the draw calls of our frame: what recording costs per quad.
 void BM_OursRecording(benchmark::State& state) {
     OurRenderer ours;
+    const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     for (auto _ : state) {
         state.PauseTiming();
         ours.BeginFrame();
@@ -149,6 +150,8 @@ void BM_OursRecording(benchmark::State& state) {
         state.PauseTiming();
         ours.EndFrame();
         ours.Replay();
+        // The driver's threads finish the frame now, not beside the next recording.
+        finish();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kQuads);
