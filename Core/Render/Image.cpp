@@ -10,13 +10,14 @@
 namespace render {
 
 Image::Image(std::unique_ptr<Texture> texture)
-    : mTexture(texture.release()),
-      mOwnsTexture(mTexture != nullptr),
+    : mOwnTexture(std::move(texture)),
+      mTexture(mOwnTexture.get()),
       mWidth(mTexture != nullptr ? mTexture->GetWidth() : 0),
       mHeight(mTexture != nullptr ? mTexture->GetHeight() : 0) {}
 
 Image::Image(const Image& other)
     : mResource(other.mResource),
+      mOwnTexture(other.mOwnTexture),
       mTexture(other.mTexture),
       mWidth(other.mWidth),
       mHeight(other.mHeight),
@@ -29,8 +30,8 @@ Image::Image(const Image& other)
 
 Image::Image(Image&& other) noexcept
     : mResource(std::move(other.mResource)),
+      mOwnTexture(std::move(other.mOwnTexture)),
       mTexture(std::exchange(other.mTexture, nullptr)),
-      mOwnsTexture(std::exchange(other.mOwnsTexture, false)),
       mWidth(other.mWidth),
       mHeight(other.mHeight),
       mAtlasOffsetX(other.mAtlasOffsetX),
@@ -42,8 +43,8 @@ Image::Image(Image&& other) noexcept
 
 Image& Image::operator=(Image other) noexcept {
     std::swap(mResource, other.mResource);
+    std::swap(mOwnTexture, other.mOwnTexture);
     std::swap(mTexture, other.mTexture);
-    std::swap(mOwnsTexture, other.mOwnsTexture);
     std::swap(mWidth, other.mWidth);
     std::swap(mHeight, other.mHeight);
     std::swap(mAtlasOffsetX, other.mAtlasOffsetX);
@@ -82,14 +83,11 @@ void Image::SetTexture(const resource::ResourcePtr& texture) {
 }
 
 void Image::Release() {
-    if (mOwnsTexture) {
-        delete mTexture;
-    }
+    mOwnTexture.reset();
     if (mResource) {
         mResource.Release();
     }
     mTexture = nullptr;
-    mOwnsTexture = false;
 }
 
 bool Image::HitTestPixel(int x, int y) const {

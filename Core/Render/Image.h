@@ -13,20 +13,21 @@ namespace render {
 struct VertexFormat;
 
 // A counted handle on an image to draw: a texture resource (perhaps an entry of an atlas), or a texture of its
-// own such as a render target's. Only the image that was given the texture owns it; copies of it never do.
+// own such as a render target's, which the image and its copies own together.
 class Image {
 public:
     Image() = default;
-    // Owns the texture: a render target's image.
+    // A render target's image.
     explicit Image(std::unique_ptr<Texture> texture);
     Image(const Image& other);
+    // Leaves the other image empty.
     Image(Image&& other) noexcept;
     Image& operator=(Image other) noexcept;
     ~Image();
 
     // Takes a counted handle on a texture resource (a resource::ResourceTexture), dropping what was held.
     void SetTexture(const resource::ResourcePtr& texture);
-    // Drops the texture (deleting it when owned) or the resource reference.
+    // Drops the texture (deleting it with its last owner) or the resource reference.
     void Release();
     // False outside the image; otherwise the texture's opacity mask at the pixel.
     bool HitTestPixel(int x, int y) const;
@@ -49,8 +50,8 @@ public:
 
 private:
     resource::ResourcePtr mResource;
-    Texture* mTexture = nullptr;
-    bool mOwnsTexture = false;
+    std::shared_ptr<Texture> mOwnTexture;  // a texture of the image's own, shared with its copies
+    Texture* mTexture = nullptr;           // drawn from: the own texture, or the resource's (atlas root's)
     int mWidth = 0;
     int mHeight = 0;
     int mAtlasOffsetX = 0;
