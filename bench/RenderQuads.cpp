@@ -269,9 +269,10 @@ public:
         const auto ours = mCpuTimes.find("BM_Ours");
         const auto sdl = mCpuTimes.find("BM_Sdl");
         if (ours != mCpuTimes.end() && sdl != mCpuTimes.end() && sdl->second > 0) {
-            std::printf("main-thread CPU time per frame, ours/SDL_RenderGeometry, both flushed: %.3f (target: at most "
-                        "0.8)\n",
-                        ours->second / sdl->second);
+            std::printf(
+                "main-thread CPU time per frame, ours/SDL_RenderGeometry, both flushed: %.3f (target: at most "
+                "0.8)\n",
+                ours->second / sdl->second);
         }
         const auto recording = mCpuTimes.find("BM_OursRecording");
         if (recording != mCpuTimes.end()) {

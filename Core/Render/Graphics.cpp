@@ -13,7 +13,6 @@
 
 namespace render {
 
-
 Graphics::Graphics(Render* render)
     : mRender(render),
       mTarget(nullptr),
@@ -112,7 +111,8 @@ const math::Matrix4& Graphics::GetProjection() const {
 QVResultEnum Graphics::TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
                                          const DrawParam& outer) const {
     const PositionMap2D chain = outer.GetPositionMap();
-    const math::PositionTransform world = mWorld != nullptr ? math::PositionTransform(*mWorld) : math::PositionTransform();
+    const math::PositionTransform world =
+        mWorld != nullptr ? math::PositionTransform(*mWorld) : math::PositionTransform();
     const bool hasZ = format.mPosition.mComponents >= 3;
     const bool hasWorld = !world.IsIdentity();
     const float zero = 0.f;

@@ -226,8 +226,8 @@ bool DeviceBase::IndicesFit(uint64_t first, uint64_t count, uint64_t minVertex, 
     }
     // Every index must name a vertex of the declared range, or the draw would read outside the buffer.
     const uint8_t* bytes = buffer->Bytes() + first * buffer->IndexSize();
-    const IndexRange range = buffer->GetIndexType() == IndexType::U16 ? RangeOf<uint16_t>(bytes, count)
-                                                                      : RangeOf<uint32_t>(bytes, count);
+    const IndexRange range =
+        buffer->GetIndexType() == IndexType::U16 ? RangeOf<uint16_t>(bytes, count) : RangeOf<uint32_t>(bytes, count);
     return count == 0 || (range.lowest >= minVertex && range.highest < minVertex + vertexCount);
 }
 

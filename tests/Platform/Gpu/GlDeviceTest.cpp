@@ -281,8 +281,8 @@ TEST_F(GlDeviceTest, DynamicBufferKeptBoundShowsEveryFramesVerticesThroughManyDi
         const std::vector<uint32_t> pixels = BackBuffer();
         EXPECT_EQ(Pixel(pixels, frame * 4 + 1, 1), colour) << "frame " << frame;
         if (frame > 0) {
-            EXPECT_EQ(Pixel(pixels, frame * 4 - 3, 1), 0xFF000000u | ((frame - 1) * 30 + 20) << 16 |
-                                                            (200 - (frame - 1) * 20))
+            EXPECT_EQ(Pixel(pixels, frame * 4 - 3, 1),
+                      0xFF000000u | ((frame - 1) * 30 + 20) << 16 | (200 - (frame - 1) * 20))
                 << "frame " << frame << " redrew an earlier frame's bytes";
         }
     }
