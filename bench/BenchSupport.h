@@ -1,14 +1,13 @@
 #pragma once
 
-// What the benchmark programs share. Include in exactly one source of a program: it replaces the global
-// allocation functions, so that every allocation of C++ code counts, ours and the GPU layer's.
+// What the benchmark programs share: the allocation count and a report that keeps each run's CPU time. Include
+// in exactly one source of a program (the allocation count replaces the allocator's entry points).
+
+#include "CountedAllocations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -34,29 +33,5 @@ private:
     std::map<std::string, double> mCpuTimes;
 };
 
-inline std::atomic<long long> gAllocations{0};
-
-inline long long AllocationCount() {
-    return gAllocations.load(std::memory_order_relaxed);
-}
-
 }  // namespace bench
 
-// GCC cannot see that both halves are replaced.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size != 0 ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}

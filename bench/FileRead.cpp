@@ -1,5 +1,6 @@
 // Reading a data tree loose against reading it from its pack, and pack lookups against the pack's size.
-// Prints the ratios pack/loose (at most about 1 expected) and 50,000/500 entries (far below 100: not linear).
+// Prints the ratios pack/loose (at most about 1 expected), lookups in 50,000/500 entries (far below 100: not
+// linear) and directory writes of 20,000/2,500 entries (about 8: linear).
 #include "Core/Base/FileStream.h"
 #include "Core/Base/MemoryStream.h"
 #include "Core/File/Archiver.h"
@@ -130,6 +131,21 @@ void BM_PackLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_PackLookup)->Arg(500)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// Writing the directory of a pack of state.range(0) entries into memory, as a pack build does.
+void BM_WritePackDirectory(benchmark::State& state) {
+    file::PackEntries entries;
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+        entries[EntryName(i)] = {};
+    }
+    for (auto _ : state) {
+        base::MemoryStream directory;
+        file::WritePackDirectory(directory, entries);
+        benchmark::DoNotOptimize(directory.GetData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WritePackDirectory)->Arg(2500)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // Keeps the real time of each run by name, for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -160,6 +176,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("pack/loose read time", "BM_ReadTreePack", "BM_ReadTreeLoose");
     reporter.PrintRatio("lookup time 50,000/500 entries", "BM_PackLookup/50000", "BM_PackLookup/500");
+    reporter.PrintRatio("directory write time 20,000/2,500 entries (linear: about 8)", "BM_WritePackDirectory/20000",
+                        "BM_WritePackDirectory/2500");
     benchmark::Shutdown();
     return 0;
 }

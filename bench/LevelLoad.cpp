@@ -1,4 +1,4 @@
-// Loading and routing levels: every sample level (target under 20 ms each) and a generated level of 2,000
+// Loading and routing levels: every sample level (target under 6 ms each) and a generated level of 2,000
 // points and 3,000 links (target under 500 ms). The baseline is parsing the same document alone, so the
 // ratio shows what reading the records and routing add.
 // Reading the data sheets, as every level start does: generated tower sheets of 1,000, 10,000 and

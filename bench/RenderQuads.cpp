@@ -1,15 +1,17 @@
 // 10,000 textured quads per frame through render::Graphics (recorded, then replayed to the GPU layer over
 // OpenGL) against the same quads drawn with SDL2's own renderer (SDL_RenderGeometry, one call per frame) on
-// the same kind of off-screen OpenGL context. Prints the main thread's CPU time per frame of ours over SDL's
-// (target: at most 0.8), our draw calls per frame (target: fewer than one per hundred quads) and the
-// allocations per frame once warm (target: none) of both.
-#include "AllocationCount.h"
+// the same kind of off-screen OpenGL context. Both frames end the same way: the commands are sent and the
+// driver is flushed (our off-screen present flushes; the SDL loop calls glFlush). Prints the main thread's CPU
+// time per frame of ours over SDL's (target: at most 0.8), our recording cost per quad (target: under 60 ns),
+// our draw calls per frame and the allocations per frame once warm, the C allocator's included, of both.
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Platform/Gpu/GlDevice.h"
 #include "support/RenderTestSupport.h"
+#include "CountedAllocations.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <vector>
 
 namespace {
+
 
 constexpr int kQuads = 10000;
 constexpr int kWidth = 1024;
@@ -67,17 +70,27 @@ public:
 
     // Records the frame; Replay sends it.
     void Record() {
+        BeginFrame();
+        DrawQuads();
+        EndFrame();
+    }
+
+    void BeginFrame() {
         if (!mRender->IsDeviceReady()) {
             std::abort();
         }
         mRender->BeginScene();
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::CLEAR_TARGET, {0, 0, 0, 1}, 1.f, 0);
-            for (int i = 0; i < kQuads; ++i) {
-                graphics.DrawImage(mImage).Translate(QuadX(i), QuadY(i));
-            }
+        render::Graphics(mRender.get()).Clear(render::CLEAR_TARGET, {0, 0, 0, 1}, 1.f, 0);
+    }
+
+    void DrawQuads() {
+        render::Graphics graphics(mRender.get());
+        for (int i = 0; i < kQuads; ++i) {
+            graphics.DrawImage(mImage).Translate(QuadX(i), QuadY(i));
         }
+    }
+
+    void EndFrame() {
         mRender->EndScene();
         mRender->Present();
     }
@@ -123,6 +136,26 @@ void BM_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond);
 
+// Only the draw calls of our frame: what recording costs per quad.
+void BM_OursRecording(benchmark::State& state) {
+    OurRenderer ours;
+    const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.BeginFrame();
+        state.ResumeTiming();
+        ours.DrawQuads();
+        state.PauseTiming();
+        ours.EndFrame();
+        ours.Replay();
+        // The driver's threads finish the frame now, not beside the next recording.
+        finish();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kQuads);
+}
+BENCHMARK(BM_OursRecording)->Unit(benchmark::kMillisecond);
+
 class SdlRenderer {
 public:
     SdlRenderer() {
@@ -140,6 +173,11 @@ public:
         SDL_RendererInfo info;
         SDL_GetRendererInfo(mRenderer, &info);
         mName = info.name;
+        // The renderer's context is current: the same end of frame as our off-screen present.
+        mFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+        if (mFlush == nullptr) {
+            std::abort();
+        }
         mTarget = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
         mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
         const std::vector<uint32_t> texels = Texels();
@@ -182,6 +220,7 @@ public:
         SDL_RenderGeometry(mRenderer, mTexture, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
                            static_cast<int>(mIndices.size()));
         SDL_RenderFlush(mRenderer);
+        mFlush();
     }
 
     const std::string& Name() const { return mName; }
@@ -194,6 +233,7 @@ private:
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
     std::string mName;
+    void (*mFlush)() = nullptr;
 };
 
 void BM_Sdl(benchmark::State& state) {
@@ -227,8 +267,15 @@ public:
         const auto ours = mCpuTimes.find("BM_Ours");
         const auto sdl = mCpuTimes.find("BM_Sdl");
         if (ours != mCpuTimes.end() && sdl != mCpuTimes.end() && sdl->second > 0) {
-            std::printf("CPU time per frame, ours/SDL_RenderGeometry: %.3f (target: at most 0.8)\n",
-                        ours->second / sdl->second);
+            std::printf(
+                "main-thread CPU time per frame, ours/SDL_RenderGeometry, both flushed: %.3f (target: at most "
+                "0.8)\n",
+                ours->second / sdl->second);
+        }
+        const auto recording = mCpuTimes.find("BM_OursRecording");
+        if (recording != mCpuTimes.end()) {
+            // Adjusted times are in the benchmark's unit, milliseconds.
+            std::printf("our recording cost: %.1f ns per quad (target: under 60)\n", recording->second * 1e6 / kQuads);
         }
         for (const auto& [name, figures] : gFigures) {
             std::printf("%s: %.0f draw call(s) per frame of %d quads, %.2f allocations per frame once warm\n",

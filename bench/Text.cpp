@@ -3,7 +3,7 @@
 // device. Prints the main thread's CPU time of recording one frame as a share of a 16.7 ms frame (target: under
 // 5 %), the draw calls the frame records, and the allocations per frame once warm (target: none). The replay to
 // the device runs outside the timing.
-#include "AllocationCount.h"
+#include "CountedAllocations.h"
 #include "Core/Render/BMFont.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"

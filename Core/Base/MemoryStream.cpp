@@ -1,6 +1,7 @@
 #include "Core/Base/MemoryStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace base {
@@ -40,14 +41,18 @@ u32 MemoryStream::Seek(i32 offset, i32 origin) {
 }
 
 void MemoryStream::Resize(u32 count, bool keep) {
-    std::unique_ptr<unsigned char[]> data;
-    if (count != 0) {
-        data = std::make_unique_for_overwrite<unsigned char[]>(count);
+    if (count == 0) {
+        mData.reset();
+        mCapacity = 0;
+    } else if (count > mCapacity) {
+        const u32 capacity = static_cast<u32>(std::clamp<uint64_t>(uint64_t{mCapacity} * 2, count, UINT32_MAX));
+        auto data = std::make_unique_for_overwrite<unsigned char[]>(capacity);
         if (keep && mData) {
             std::memcpy(data.get(), mData.get(), std::min(mSize, count));
         }
+        mData = std::move(data);
+        mCapacity = capacity;
     }
-    mData = std::move(data);
     mSize = count;
     mPosition = std::min(mPosition, count);
 }

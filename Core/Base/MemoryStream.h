@@ -6,8 +6,8 @@
 
 namespace base {
 
-// A growable stream in memory. The buffer holds exactly GetSize bytes; a subclass may override Resize to
-// grow in larger steps.
+// A growable stream in memory. GetSize is the end of what was written; the buffer behind it grows
+// geometrically, so that a stream written piece by piece costs time linear in its size.
 class MemoryStream : public Stream {
 public:
     MemoryStream() = default;
@@ -21,8 +21,9 @@ public:
     u32 Write(const void* source, u32 count) override;
     u32 Seek(i32 offset, i32 origin) override;
 
-    // Makes the buffer count bytes long, keeping the first bytes when keep is set (other contents are
-    // undefined); the position is clamped to the new size.
+    // Makes the stream count bytes long, keeping the first bytes when keep is set (other contents are
+    // undefined); the position is clamped to the new size. Storage is reallocated only to grow (to at least
+    // twice what it held) or, at 0, released.
     virtual void Resize(u32 count, bool keep);
 
     unsigned char* GetData() { return mData.get(); }
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<unsigned char[]> mData;
     u32 mPosition = 0;
     u32 mSize = 0;
+    u32 mCapacity = 0;
 };
 
 }  // namespace base

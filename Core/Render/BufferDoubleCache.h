@@ -80,6 +80,31 @@ public:
         if (!mBegun) {
             return QV_FAIL;
         }
+        // Most requests of a frame land in the main buffer, locked by the first of them.
+        Buffer* main = mMain->Get();
+        if (main->IsLocked() && main->GetFree() >= n) {
+            return Reserve(*main, n, data, record);
+        }
+        return LockSlow(n, data, record);
+    }
+
+    Buffer* GetMain() const { return mMain->Get(); }
+    size_t GetExtraCount() const { return mExtra.size(); }
+
+private:
+    BufferDoubleCache(Render& render, std::unique_ptr<B> main, uint32_t growthSize)
+        : mRender(render), mMain(std::move(main)), mGrowthSize(growthSize) {}
+
+    static QVResultEnum Reserve(Buffer& buffer, uint32_t n, Element*& data, LockRecord& record) {
+        record = {buffer.GetUsed(), n, &buffer};
+        void* room = nullptr;
+        uint32_t granted = 0;
+        const QVResultEnum result = buffer.Allocate(n, room, granted);
+        data = static_cast<Element*>(room);
+        return result == QV_OK && granted == n ? QV_OK : QV_FAIL;
+    }
+
+    QVResultEnum LockSlow(uint32_t n, Element*& data, LockRecord& record) {
         Buffer* buffer = FindRoom(n);
         if (buffer == nullptr) {
             if (n > mGrowthSize) {
@@ -99,20 +124,8 @@ public:
                 return result;
             }
         }
-        record = {buffer->GetUsed(), n, buffer};
-        void* room = nullptr;
-        uint32_t granted = 0;
-        const QVResultEnum result = buffer->Allocate(n, room, granted);
-        data = static_cast<Element*>(room);
-        return result == QV_OK && granted == n ? QV_OK : QV_FAIL;
+        return Reserve(*buffer, n, data, record);
     }
-
-    Buffer* GetMain() const { return mMain->Get(); }
-    size_t GetExtraCount() const { return mExtra.size(); }
-
-private:
-    BufferDoubleCache(Render& render, std::unique_ptr<B> main, uint32_t growthSize)
-        : mRender(render), mMain(std::move(main)), mGrowthSize(growthSize) {}
 
     // The main buffer, else the first extra buffer with room for n.
     Buffer* FindRoom(uint32_t n) {

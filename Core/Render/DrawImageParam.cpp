@@ -29,12 +29,13 @@ float AlignOffset(int align, float size) {
 
 DrawImageParam::DrawImageParam(Graphics* graphics, const Image& image)
     : GraphicsFriend(graphics),
-      mImage(image),
+      mImage(&image),
       mSource(0.f, 0.f, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())) {}
 
 QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     // An empty handle, or a shader that is not loaded, draws nothing.
-    if (mGraphics == nullptr || mImage.IsEmpty() || mImage.GetWidth() <= 0 || mImage.GetHeight() <= 0 ||
+    const Image& image = *mImage;
+    if (mGraphics == nullptr || image.IsEmpty() || image.GetWidth() <= 0 || image.GetHeight() <= 0 ||
         mGraphics->GetShader()->GetImpl() == nullptr) {
         return QV_FAIL;
     }
@@ -57,8 +58,8 @@ QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     const float h = mSource.h;
     const float ox = AlignOffset(mHAlign, w);
     const float oy = AlignOffset(mVAlign, h);
-    const auto imageWidth = static_cast<float>(mImage.GetWidth());
-    const auto imageHeight = static_cast<float>(mImage.GetHeight());
+    const auto imageWidth = static_cast<float>(image.GetWidth());
+    const auto imageHeight = static_cast<float>(image.GetHeight());
     float u0 = mSource.x / imageWidth;
     float v0 = mSource.y / imageHeight;
     float u1 = (mSource.x + mSource.w) / imageWidth;
@@ -69,19 +70,16 @@ QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     if (mFlipY) {
         std::swap(v0, v1);
     }
+    image.MapAtlasUV(u0, v0);
+    image.MapAtlasUV(u1, v1);
     BuildQuad(vertices, indices, {ox, oy, 0.f, 1.f, u0, v0}, {ox + w, oy + h, 0.f, 1.f, u1, v1}, vertexLock.mStart);
-    const VertexFormat& format = VertexFormatOf<SVertex2D>();
-    result = mImage.MapAtlasUV(vertices, 4, 0, format);
-    if (result != QV_OK) {
-        return result;
-    }
     const uint32_t diffuse = graphics.GetPackedColor();
     const uint32_t specular = graphics.GetPackedTint();
     for (int i = 0; i < 4; ++i) {
         vertices[i].diff = diffuse;
         vertices[i].spec = specular;
     }
-    result = graphics.TransformVertices(vertices, format, 4, outer);
+    result = graphics.TransformVertices(vertices, VertexFormatOf<SVertex2D>(), 4, outer);
     if (result != QV_OK) {
         return result;
     }
@@ -93,7 +91,7 @@ QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     state.mShader = shader->GetImpl();
     graphics.MarkStateDirty();
     graphics.CommitState();
-    shader->SetTexture(mImage);
+    shader->SetTexture(image);
     shader->SetProjection(&graphics.GetProjection());
     return render.DrawIndexed(PRIM_TRIANGLE_LIST, static_cast<int32_t>(indexLock.mStart), 2,
                               static_cast<int32_t>(vertexLock.mStart), 4);

@@ -15,14 +15,15 @@ enum : int {
     ALIGN_CENTER = 2,  // centre at the position
 };
 
-// The payload of an image draw: the part of the image to draw, its alignment and its flips.
+// The payload of an image draw: the part of the image to draw, its alignment and its flips. The image is the
+// caller's: it outlives the draw, which happens at the end of the drawing statement.
 struct DrawImageParam : GraphicsFriend {
     // The whole image, aligned at its top-left corner, not flipped.
     DrawImageParam(Graphics* graphics, const Image& image);
 
     QVResultEnum Draw(const DrawParam& outer);
 
-    Image mImage;
+    const Image* mImage;
     int mHAlign = ALIGN_START;
     int mVAlign = ALIGN_START;
     bool mFlipX = false;

@@ -14,13 +14,56 @@ struct DrawParticlesParam;
 struct DrawTextParam;
 struct VertexFormat;
 
+// A chain's own transform of positions (x and y; z is left alone), applied point by point so that a draw moves
+// each vertex once through every transform it takes.
+class PositionMap2D {
+public:
+    // Changes nothing.
+    PositionMap2D() = default;
+    static PositionMap2D Translation(float dx, float dy);
+    // The fast path of a 2D transform: translations within 0.0002 and unset scales are skipped.
+    static PositionMap2D Of(const math::Transform2D& transform);
+    // This map with a translation applied first.
+    PositionMap2D AfterTranslation(float dx, float dy) const;
+
+    void Apply(float& x, float& y) const {
+        if (mAddPre) {
+            x += mPre.x;
+            y += mPre.y;
+        }
+        if (mMatrix != nullptr) {
+            ApplyMatrix(x, y);
+            return;
+        }
+        if (mScaled) {
+            x *= mScale.x;
+            y *= mScale.y;
+        }
+        if (mAddPost) {
+            x += mPost.x;
+            y += mPost.y;
+        }
+    }
+
+private:
+    void ApplyMatrix(float& x, float& y) const;
+
+    const math::Matrix3* mMatrix = nullptr;  // the transform's own, which outlives this
+    math::Point2 mPre;
+    math::Point2 mScale;
+    math::Point2 mPost;
+    bool mAddPre = false;
+    bool mScaled = false;
+    bool mAddPost = false;
+};
+
 // A draw that has not happened yet. Draw calls of a context return one of these by value; the caller may chain
 // a translation, a scale or a 2D transform onto it, each link taking over the payload, and the last link of the
 // chain draws when it is destroyed, normally at the end of the statement. Exactly one draw happens per chain.
 class DrawParam {
 public:
-    // The chain's own transform of the payload's positions (x and y; z is left alone).
-    virtual QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const = 0;
+    // The chain's own transform of the payload's positions.
+    virtual PositionMap2D GetPositionMap() const = 0;
     virtual ~DrawParam() = default;
 
 protected:
@@ -53,7 +96,7 @@ protected:
         mPending = false;
         return std::move(mPayload);
     }
-    // Called by each link's own destructor, while its ApplyToVertices is still its own.
+    // Called by each link's own destructor, while its GetPositionMap is still its own.
     void DrawIfPending() {
         if (mPending) {
             mPending = false;
@@ -64,12 +107,6 @@ protected:
     P mPayload;
 };
 
-// Positions (x, y) of every vertex moved by (dx, dy); z is left alone.
-void TranslatePositions(void* vertices, const VertexFormat& format, uint32_t count, float dx, float dy);
-// The fast path of a 2D transform: translations within 0.0002 and unset scales are skipped.
-void TransformPositions2D(void* vertices, const VertexFormat& format, uint32_t count,
-                          const math::Transform2D& transform);
-
 template <class P>
 class DrawTransform2DParam final : public DrawParamInterface<TagTransform2D, P> {
 public:
@@ -78,10 +115,7 @@ public:
     DrawTransform2DParam(DrawTransform2DParam&&) = default;
     ~DrawTransform2DParam() override { this->DrawIfPending(); }
 
-    QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const override {
-        TransformPositions2D(vertices, format, count, mTransform);
-        return QV_OK;
-    }
+    PositionMap2D GetPositionMap() const override { return PositionMap2D::Of(mTransform); }
 
 private:
     math::Transform2D mTransform;
@@ -95,10 +129,7 @@ public:
     DrawTranslate2DParam(DrawTranslate2DParam&&) = default;
     ~DrawTranslate2DParam() override { this->DrawIfPending(); }
 
-    QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const override {
-        TranslatePositions(vertices, format, count, mX, mY);
-        return QV_OK;
-    }
+    PositionMap2D GetPositionMap() const override { return PositionMap2D::Translation(mX, mY); }
 
     // The translation, then the scale.
     DrawTransform2DParam<P> ScaleUniform(float s) requires std::same_as<P, DrawImageParam> {
@@ -124,7 +155,7 @@ public:
     DrawUntransformedParam(DrawUntransformedParam&&) = default;
     ~DrawUntransformedParam() override { this->DrawIfPending(); }
 
-    QVResultEnum ApplyToVertices(void*, const VertexFormat&, uint32_t) const override { return QV_OK; }
+    PositionMap2D GetPositionMap() const override { return {}; }
 
     DrawTranslate2DParam<P> Translate(float x, float y) requires ImageOrText<P> {
         return DrawTranslate2DParam<P>(this->TakePayload(), x, y);

@@ -20,13 +20,8 @@ class TextSink final : public DrawParam {
 public:
     TextSink(const DrawTextParam& text, const DrawParam& outer) : mText(text), mOuter(outer) {}
 
-    QVResultEnum ApplyToVertices(void* vertices, const VertexFormat& format, uint32_t count) const override {
-        const float dx = HorizontalOffset();
-        const float dy = VerticalOffset();
-        if (dx != 0.f || dy != 0.f) {
-            TranslatePositions(vertices, format, count, dx, dy);
-        }
-        return mOuter.ApplyToVertices(vertices, format, count);
+    PositionMap2D GetPositionMap() const override {
+        return mOuter.GetPositionMap().AfterTranslation(HorizontalOffset(), VerticalOffset());
     }
 
 private:
@@ -87,7 +82,10 @@ QVResultEnum DrawTextParam::Draw(const DrawParam& outer) {
             corners[i].y = ys[i];
         }
         const VertexFormat& format = VertexFormatOf<SVertex2D>();
-        sink.ApplyToVertices(corners, format, 4);
+        const PositionMap2D chain = sink.GetPositionMap();
+        for (SVertex2D& corner : corners) {
+            chain.Apply(corner.x, corner.y);
+        }
         if (mGraphics != nullptr && mGraphics->GetWorldTransform() != nullptr) {
             math::TransformPositions(corners, format.mStride, format.mPosition.mOffset, 4,
                                      *mGraphics->GetWorldTransform());

@@ -13,27 +13,6 @@
 
 namespace render {
 
-namespace {
-
-// Pixel centres lie on integer design coordinates: every vertex moves half a pixel up and left, flat.
-void ApplyHalfPixelOffset(void* vertices, const VertexFormat& format, uint32_t count) {
-    auto* bytes = static_cast<uint8_t*>(vertices) + format.mPosition.mOffset;
-    const bool hasZ = format.mPosition.mComponents >= 3;
-    const float zero = 0.f;
-    for (uint32_t i = 0; i < count; ++i, bytes += format.mStride) {
-        float xy[2];
-        std::memcpy(xy, bytes, sizeof xy);
-        xy[0] -= 0.5f;
-        xy[1] -= 0.5f;
-        std::memcpy(bytes, xy, sizeof xy);
-        if (hasZ) {
-            std::memcpy(bytes + sizeof xy, &zero, sizeof zero);
-        }
-    }
-}
-
-}  // namespace
-
 Graphics::Graphics(Render* render)
     : mRender(render),
       mTarget(nullptr),
@@ -131,14 +110,35 @@ const math::Matrix4& Graphics::GetProjection() const {
 
 QVResultEnum Graphics::TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
                                          const DrawParam& outer) const {
-    const QVResultEnum result = outer.ApplyToVertices(vertices, format, count);
-    if (result != QV_OK) {
-        return result;
+    const PositionMap2D chain = outer.GetPositionMap();
+    const math::PositionTransform world =
+        mWorld != nullptr ? math::PositionTransform(*mWorld) : math::PositionTransform();
+    const bool hasZ = format.mPosition.mComponents >= 3;
+    const bool hasWorld = !world.IsIdentity();
+    const float zero = 0.f;
+    // Positions are copied in and out because vertex data carries no alignment guarantee for floats.
+    auto* bytes = static_cast<uint8_t*>(vertices) + format.mPosition.mOffset;
+    for (uint32_t i = 0; i < count; ++i, bytes += format.mStride) {
+        float xy[2];
+        std::memcpy(xy, bytes, sizeof xy);
+        chain.Apply(xy[0], xy[1]);
+        if (hasWorld) {
+            math::Point3 p(xy[0], xy[1], 0.f);
+            if (hasZ) {
+                std::memcpy(&p.z, bytes + sizeof xy, sizeof p.z);
+            }
+            world.Apply(p);
+            xy[0] = p.x;
+            xy[1] = p.y;
+        }
+        // Pixel centres lie on integer design coordinates: every vertex moves half a pixel up and left, flat.
+        xy[0] -= 0.5f;
+        xy[1] -= 0.5f;
+        std::memcpy(bytes, xy, sizeof xy);
+        if (hasZ) {
+            std::memcpy(bytes + sizeof xy, &zero, sizeof zero);
+        }
     }
-    if (mWorld != nullptr) {
-        math::TransformPositions(vertices, format.mStride, format.mPosition.mOffset, count, *mWorld);
-    }
-    ApplyHalfPixelOffset(vertices, format, count);
     return QV_OK;
 }
 

@@ -10,42 +10,49 @@
 namespace render {
 
 Image::Image(std::unique_ptr<Texture> texture)
-    : mTexture(texture.release()),
-      mOwnsTexture(mTexture != nullptr),
+    : mOwnTexture(std::move(texture)),
+      mTexture(mOwnTexture.get()),
       mWidth(mTexture != nullptr ? mTexture->GetWidth() : 0),
       mHeight(mTexture != nullptr ? mTexture->GetHeight() : 0) {}
 
 Image::Image(const Image& other)
     : mResource(other.mResource),
+      mOwnTexture(other.mOwnTexture),
       mTexture(other.mTexture),
       mWidth(other.mWidth),
       mHeight(other.mHeight),
       mAtlasOffsetX(other.mAtlasOffsetX),
       mAtlasOffsetY(other.mAtlasOffsetY),
       mAtlasScaleX(other.mAtlasScaleX),
-      mAtlasScaleY(other.mAtlasScaleY) {}
+      mAtlasScaleY(other.mAtlasScaleY),
+      mInAtlas(other.mInAtlas),
+      mAtlasPart(other.mAtlasPart) {}
 
 Image::Image(Image&& other) noexcept
     : mResource(std::move(other.mResource)),
+      mOwnTexture(std::move(other.mOwnTexture)),
       mTexture(std::exchange(other.mTexture, nullptr)),
-      mOwnsTexture(std::exchange(other.mOwnsTexture, false)),
       mWidth(other.mWidth),
       mHeight(other.mHeight),
       mAtlasOffsetX(other.mAtlasOffsetX),
       mAtlasOffsetY(other.mAtlasOffsetY),
       mAtlasScaleX(other.mAtlasScaleX),
-      mAtlasScaleY(other.mAtlasScaleY) {}
+      mAtlasScaleY(other.mAtlasScaleY),
+      mInAtlas(other.mInAtlas),
+      mAtlasPart(other.mAtlasPart) {}
 
 Image& Image::operator=(Image other) noexcept {
     std::swap(mResource, other.mResource);
+    std::swap(mOwnTexture, other.mOwnTexture);
     std::swap(mTexture, other.mTexture);
-    std::swap(mOwnsTexture, other.mOwnsTexture);
     std::swap(mWidth, other.mWidth);
     std::swap(mHeight, other.mHeight);
     std::swap(mAtlasOffsetX, other.mAtlasOffsetX);
     std::swap(mAtlasOffsetY, other.mAtlasOffsetY);
     std::swap(mAtlasScaleX, other.mAtlasScaleX);
     std::swap(mAtlasScaleY, other.mAtlasScaleY);
+    std::swap(mInAtlas, other.mInAtlas);
+    std::swap(mAtlasPart, other.mAtlasPart);
     return *this;
 }
 
@@ -71,17 +78,16 @@ void Image::SetTexture(const resource::ResourcePtr& texture) {
     mAtlasOffsetY = static_cast<int>(textureHeight * part.y + 0.5f);
     mAtlasScaleX = mWidth > 0 ? textureWidth * part.w / static_cast<float>(mWidth) : 1.f;
     mAtlasScaleY = mHeight > 0 ? textureHeight * part.h / static_cast<float>(mHeight) : 1.f;
+    mInAtlas = info->mInAtlas;
+    mAtlasPart = part;
 }
 
 void Image::Release() {
-    if (mOwnsTexture) {
-        delete mTexture;
-    }
+    mOwnTexture.reset();
     if (mResource) {
         mResource.Release();
     }
     mTexture = nullptr;
-    mOwnsTexture = false;
 }
 
 bool Image::HitTestPixel(int x, int y) const {
@@ -97,20 +103,17 @@ bool Image::HitTestPixel(int x, int y) const {
 }
 
 QVResultEnum Image::MapAtlasUV(void* vertices, uint32_t count, uint32_t texCoordSet, const VertexFormat& format) const {
-    const auto* info = mResource.As<resource::ResourceTexture>();
-    if (info == nullptr || !info->mInAtlas) {
+    if (!mInAtlas) {
         return QV_OK;
     }
     if (texCoordSet >= format.mTexCoordSets.size() || format.mTexCoordSets[texCoordSet].mComponents < 2) {
         return QV_FAIL;
     }
-    const math::RectF& part = info->mTexRect;
     auto* uv = static_cast<uint8_t*>(vertices) + format.mTexCoordSets[texCoordSet].mOffset;
     for (uint32_t i = 0; i < count; ++i, uv += format.mStride) {
         float value[2];
         std::memcpy(value, uv, sizeof value);
-        value[0] = value[0] * part.w + part.x;
-        value[1] = value[1] * part.h + part.y;
+        MapAtlasUV(value[0], value[1]);
         std::memcpy(uv, value, sizeof value);
     }
     return QV_OK;

@@ -18,7 +18,7 @@ namespace {
 // The chain's transform is applied by hand between the two bounds; what remains is world and half pixel.
 class NoTransform final : public DrawParam {
 public:
-    QVResultEnum ApplyToVertices(void*, const VertexFormat&, uint32_t) const override { return QV_OK; }
+    PositionMap2D GetPositionMap() const override { return {}; }
 };
 
 void AddPositions(math::BoundingBox* box, const SVertex2D* vertices, uint32_t count) {
@@ -212,9 +212,9 @@ QVResultEnum ParticleEmitter::DrawLists(Graphics& graphics, const DrawParam& out
             return result;
         }
         AddPositions(bounds, vertices, vertexCount);
-        result = outer.ApplyToVertices(vertices, format, vertexCount);
-        if (result != QV_OK) {
-            return result;
+        const PositionMap2D chain = outer.GetPositionMap();
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            chain.Apply(vertices[i].x, vertices[i].y);
         }
         AddPositions(transformedBounds, vertices, vertexCount);
         result = graphics.TransformVertices(vertices, format, vertexCount, NoTransform());

@@ -4,9 +4,34 @@
 #include "Platform/Gpu/TextureLayout.h"
 #include "Platform/Gpu/VertexLayouts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace gpu {
+
+namespace {
+
+struct IndexRange {
+    uint64_t lowest;
+    uint64_t highest;
+};
+
+// The lowest and highest of count indices of type T; a branch-free pass the compiler vectorizes.
+template <class T>
+IndexRange RangeOf(const uint8_t* bytes, uint64_t count) {
+    T lowest = std::numeric_limits<T>::max();
+    T highest = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        T index;
+        std::memcpy(&index, bytes + i * sizeof(T), sizeof(T));
+        lowest = std::min(lowest, index);
+        highest = std::max(highest, index);
+    }
+    return {lowest, highest};
+}
+
+}  // namespace
 
 DeviceBase::DeviceBase(const Capabilities& capabilities, const PresentParameters& parameters)
     : mCapabilities(capabilities), mParameters(parameters) {}
@@ -200,22 +225,10 @@ bool DeviceBase::IndicesFit(uint64_t first, uint64_t count, uint64_t minVertex, 
         return false;
     }
     // Every index must name a vertex of the declared range, or the draw would read outside the buffer.
-    const uint32_t size = buffer->IndexSize();
-    const uint8_t* bytes = buffer->Bytes() + first * size;
-    for (uint64_t i = 0; i < count; ++i) {
-        uint32_t index = 0;
-        if (size == 2) {
-            uint16_t value;
-            std::memcpy(&value, bytes + i * 2, 2);
-            index = value;
-        } else {
-            std::memcpy(&index, bytes + i * 4, 4);
-        }
-        if (index < minVertex || index >= minVertex + vertexCount) {
-            return false;
-        }
-    }
-    return true;
+    const uint8_t* bytes = buffer->Bytes() + first * buffer->IndexSize();
+    const IndexRange range =
+        buffer->GetIndexType() == IndexType::U16 ? RangeOf<uint16_t>(bytes, count) : RangeOf<uint32_t>(bytes, count);
+    return count == 0 || (range.lowest >= minVertex && range.highest < minVertex + vertexCount);
 }
 
 bool DeviceBase::Draw(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {

@@ -5,35 +5,33 @@
 namespace gpu {
 
 // Uploads go through the copy-write binding, which no vertex array state depends on.
-GlBufferObject::GlBufferObject(std::shared_ptr<GlContext> context, uint32_t byteSize)
-    : mContext(std::move(context)), mByteSize(byteSize) {
-    glGenBuffers(1, &mName);
-    Orphan();
+GlBufferObject::GlBufferObject(std::shared_ptr<GlContext> context, uint32_t byteSize, Pool pool)
+    : mContext(std::move(context)), mCount(pool == Pool::Dynamic ? kRingSize : 1) {
+    glGenBuffers(static_cast<GLsizei>(mCount), mNames.data());
+    for (uint32_t i = 0; i < mCount; ++i) {
+        glBindBuffer(GL_COPY_WRITE_BUFFER, mNames[i]);
+        glBufferData(GL_COPY_WRITE_BUFFER, byteSize, nullptr, GL_STREAM_DRAW);
+    }
 }
 
 GlBufferObject::~GlBufferObject() {
     if (mContext->MakeCurrent()) {
-        glDeleteBuffers(1, &mName);
+        glDeleteBuffers(static_cast<GLsizei>(mCount), mNames.data());
     }
-}
-
-void GlBufferObject::Orphan() {
-    glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
-    glBufferData(GL_COPY_WRITE_BUFFER, mByteSize, nullptr, GL_STREAM_DRAW);
 }
 
 void GlBufferObject::Upload(const uint8_t* bytes, uint64_t offset, uint64_t size) {
     if (size == 0) {
         return;
     }
-    glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, Name());
     glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
                     bytes + offset);
 }
 
 void GlBufferObject::OnLock(const Buffer& buffer) {
     if (buffer.GetPool() == Pool::Dynamic) {
-        Orphan();
+        mCurrent = (mCurrent + 1) % mCount;
     }
 }
 
@@ -51,7 +49,7 @@ void GlBufferObject::PrepareRange(const Buffer& buffer, uint64_t offset, uint64_
 
 GlVertexBuffer::GlVertexBuffer(std::shared_ptr<Bindings> bindings, std::shared_ptr<GlContext> context,
                                uint32_t byteSize, Pool pool)
-    : VertexBuffer(std::move(bindings), byteSize, pool), mObject(std::move(context), byteSize) {}
+    : VertexBuffer(std::move(bindings), byteSize, pool), mObject(std::move(context), byteSize, pool) {}
 
 void GlVertexBuffer::OnLock() {
     mObject.OnLock(*this);
@@ -63,7 +61,7 @@ void GlVertexBuffer::OnUnlock() {
 
 GlIndexBuffer::GlIndexBuffer(std::shared_ptr<Bindings> bindings, std::shared_ptr<GlContext> context, uint32_t count,
                              IndexType type, Pool pool)
-    : IndexBuffer(std::move(bindings), count, type, pool), mObject(std::move(context), ByteSize()) {}
+    : IndexBuffer(std::move(bindings), count, type, pool), mObject(std::move(context), ByteSize(), pool) {}
 
 void GlIndexBuffer::OnLock() {
     mObject.OnLock(*this);

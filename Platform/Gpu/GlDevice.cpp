@@ -310,9 +310,12 @@ void GlDevice::PrepareDraw() {
         glUseProgram(mProgramInUse);
     }
     program->PrepareDraw(gl::ClipTransform(TargetWidth(), TargetHeight()));
-    if (mVertexInputChanged) {
+    // A dynamic buffer moves to other storage at each lock; the attributes must follow it.
+    const GLuint storage = static_cast<GlVertexBuffer*>(Bound().vertexBuffer)->Object().Name();
+    if (mVertexInputChanged || storage != mAttributeBuffer) {
         mVertexInputChanged = false;
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GlVertexBuffer*>(Bound().vertexBuffer)->Object().Name());
+        mAttributeBuffer = storage;
+        glBindBuffer(GL_ARRAY_BUFFER, storage);
         for (uint32_t slot = 0; slot < kAttributeSlots; ++slot) {
             glDisableVertexAttribArray(slot);
         }

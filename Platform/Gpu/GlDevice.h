@@ -82,6 +82,7 @@ private:
     GLuint mFramebufferInUse = 0;
     GLuint mProgramInUse = 0;
     bool mVertexInputChanged = true;
+    GLuint mAttributeBuffer = 0;  // the storage the vertex attributes point into
     bool mScissorEnabled = false;
     bool mDepthWrite = true;
 };

@@ -3,6 +3,7 @@
 #include "Platform/Gpu/GlContext.h"
 #include "Platform/Gpu/GlConventions.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gpu {
@@ -41,7 +42,33 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string* messag
     return shader;
 }
 
+bool ReadsVarying(const shadercompiler::CompiledShader& pixel, const std::string& name) {
+    return std::any_of(pixel.inputs.begin(), pixel.inputs.end(),
+                       [&name](const shadercompiler::StageVariable& input) { return input.glslName == name; });
+}
+
 }  // namespace
+
+std::string VertexStageForPixelStage(const shadercompiler::CompiledShader& vertex,
+                                     const shadercompiler::CompiledShader& pixel) {
+    std::string glsl = vertex.glsl;
+    for (const shadercompiler::StageVariable& output : vertex.outputs) {
+        if (ReadsVarying(pixel, output.glslName)) {
+            continue;
+        }
+        // The declaration is a line of its own: "[qualifiers] out <type> <name>;".
+        const size_t end = glsl.find(" " + output.glslName + ";\n");
+        if (end == std::string::npos) {
+            continue;
+        }
+        const size_t begin = glsl.rfind('\n', end) + 1;  // npos + 1 is the first line
+        const size_t out = glsl.find("out ", begin);
+        if (out < end && (out == begin || glsl[out - 1] == ' ')) {
+            glsl.erase(out, 4);
+        }
+    }
+    return glsl;
+}
 
 std::unique_ptr<GlProgram> GlProgram::Create(std::shared_ptr<Bindings> bindings, std::shared_ptr<GlContext> context,
                                              const shadercompiler::CompiledShader& vertex,
@@ -66,7 +93,7 @@ GlProgram::~GlProgram() {
 bool GlProgram::Link(const shadercompiler::CompiledShader& vertex, const shadercompiler::CompiledShader& pixel,
                      std::string* message) {
     const GLuint shaders[] = {
-        CompileShader(GL_VERTEX_SHADER, vertex.glsl, message),
+        CompileShader(GL_VERTEX_SHADER, VertexStageForPixelStage(vertex, pixel), message),
         CompileShader(GL_VERTEX_SHADER, gl::ClipSpaceShaderSource(), message),
         CompileShader(GL_FRAGMENT_SHADER, pixel.glsl, message),
     };

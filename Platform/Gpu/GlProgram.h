@@ -12,6 +12,11 @@ namespace gpu {
 
 class GlContext;
 
+// The vertex stage's GLSL with every output the pixel stage does not read turned into a private variable:
+// a software rasteriser sets up and interpolates each output per triangle, read or not.
+std::string VertexStageForPixelStage(const shadercompiler::CompiledShader& vertex,
+                                     const shadercompiler::CompiledShader& pixel);
+
 // A linked GL program: the two compiled stages and the clip-space step that ends the vertex stage.
 class GlProgram : public Program {
 public:

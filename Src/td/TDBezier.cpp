@@ -26,36 +26,57 @@ TDPathSample makeSample(const TDCurve& curve, float t, float lane) {
     return TDPathSample{n.x, n.y, p.x, p.y, 0};
 }
 
-}  // namespace
-
-math::Point2 TDCurve::point(float t) const {
-    const float u = 1.0f - t;
-    const float a = u * u;
-    const float b = 2.0f * t * u;
-    const float d = t * t;
-    return math::Point2{a * p0.x + b * c.x + d * p1.x, a * p0.y + b * c.y + d * p1.y};
-}
-
-namespace {
-
-// The normal at t, given the curve's point at t (the offset point has it at hand already).
-math::Point2 normalAt(const TDCurve& curve, float t, const math::Point2& a) {
-    float u = t + 0.01f;
-    bool flip = false;
-    if (u >= 1.0f) {
-        u = 0.98f;
-        flip = true;
-    }
-    const math::Point2 b = curve.point(u);
+// The normal at t (at most 1), given the curve's point a at t.
+[[gnu::always_inline]] inline math::Point2 normalAt(const TDCurve& curve, float t, const math::Point2& a) {
+    const float ahead = t + 0.01f;
+    // Near the end the chord looks back instead, and the result is flipped to keep its side.
+    const bool flip = ahead >= 1.0f;
+    const math::Point2 b = curve.point(flip ? 0.98f : ahead);
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (!(len >= kMinChord)) {
-        return math::Point2{0.0f, 0.0f};
-    }
     const float sign = flip ? -1.0f : 1.0f;
-    return math::Point2{sign * -dy / len, sign * dx / len};
+    // Written as selects, not an early return, so that walks over many t run on vector lanes.
+    const bool degenerate = !(len >= kMinChord);
+    const float nx = sign * -dy / len;
+    const float ny = sign * dx / len;
+    return math::Point2{degenerate ? 0.0f : nx, degenerate ? 0.0f : ny};
 }
+
+// The lane's point at t; past the end the normal stays the end's.
+[[gnu::always_inline]] inline math::Point2 offsetPoint(const TDCurve& curve, float t, float lane) {
+    const math::Point2 p = curve.point(t);
+    const float clamped = t > 1.0f ? 1.0f : t;
+    const math::Point2 n = normalAt(curve, clamped, curve.point(clamped));
+    return math::Point2{p.x + lane * n.x, p.y + lane * n.y};
+}
+
+// A stretch of a walk along a lane: its t values, then each step's length from the point before it (the
+// first from the point before the stretch). The steps are independent of each other, so the loops that fill
+// them vectorize; only the sums that walk them run in order.
+class WalkStretch {
+public:
+    static constexpr int kCapacity = 512;
+
+    // Fills the lengths of the first count steps of t, the walk having been at previous.
+    void measure(const TDCurve& curve, float lane, int count, math::Point2& previous) {
+        for (int i = 0; i < count; ++i) {
+            const math::Point2 p = offsetPoint(curve, mT[i], lane);
+            mX[i] = p.x;
+            mY[i] = p.y;
+        }
+        mStep[0] = distance(previous, {mX[0], mY[0]});
+        for (int i = 1; i < count; ++i) {
+            mStep[i] = distance({mX[i - 1], mY[i - 1]}, {mX[i], mY[i]});
+        }
+        previous = {mX[count - 1], mY[count - 1]};
+    }
+
+    float mT[kCapacity];
+    float mX[kCapacity];
+    float mY[kCapacity];
+    float mStep[kCapacity];
+};
 
 }  // namespace
 
@@ -65,9 +86,7 @@ math::Point2 bezierNormal(const TDCurve& curve, float t) {
 }
 
 math::Point2 bezierOffsetPoint(const TDCurve& curve, float t, float lane) {
-    const math::Point2 p = curve.point(t);
-    const math::Point2 n = t <= 1.0f ? normalAt(curve, t, p) : bezierNormal(curve, t);
-    return math::Point2{p.x + lane * n.x, p.y + lane * n.y};
+    return offsetPoint(curve, t, lane);
 }
 
 float bezierAdvance(const TDCurve& curve, float t, float dist, float lane) {
@@ -89,16 +108,25 @@ float bezierAdvance(const TDCurve& curve, float t, float dist, float lane) {
 }
 
 float bezierLength(const TDCurve& curve, float lane) {
+    WalkStretch stretch;
     float length = 0.0f;
     math::Point2 previous = bezierOffsetPoint(curve, 0.0f, lane);
-    for (int i = 1; i * kStep <= 1.0f; ++i) {
-        const math::Point2 p = bezierOffsetPoint(curve, i * kStep, lane);
-        length += distance(previous, p);
-        previous = p;
+    int i = 1;
+    while (i * kStep <= 1.0f) {
+        int count = 0;
+        for (; count < WalkStretch::kCapacity && i * kStep <= 1.0f; ++count, ++i) {
+            stretch.mT[count] = i * kStep;
+        }
+        stretch.measure(curve, lane, count, previous);
+        for (int k = 0; k < count; ++k) {
+            length += stretch.mStep[k];
+        }
     }
     return length;
 }
 
+// One walk from t = 0 in steps of 0.0001, cut into pieces of step along the lane: what repeated calls of
+// bezierAdvance would walk, each point computed once.
 void sampleCurve(const TDCurve& curve, float lane, int count, std::vector<TDPathSample>& out) {
     const float length = bezierLength(curve, lane);
     const float step = length / static_cast<float>(std::max(count, 1));
@@ -107,9 +135,28 @@ void sampleCurve(const TDCurve& curve, float lane, int count, std::vector<TDPath
         out.push_back(makeSample(curve, 1.0f, lane));
         return;
     }
+    out.push_back(makeSample(curve, 0.0f, lane));
+    WalkStretch stretch;
+    math::Point2 previous = bezierOffsetPoint(curve, 0.0f, lane);
     float t = 0.0f;
-    do {
-        out.push_back(makeSample(curve, t, lane));
-        t = bezierAdvance(curve, t, step, lane);
-    } while (t <= 1.0f);
+    float walked = 0.0f;
+    while (t < kAdvanceLimit) {
+        int steps = 0;
+        for (; steps < WalkStretch::kCapacity && t < kAdvanceLimit; ++steps) {
+            t += kStep;
+            stretch.mT[steps] = t;
+        }
+        stretch.measure(curve, lane, steps, previous);
+        for (int k = 0; k < steps; ++k) {
+            walked += stretch.mStep[k];
+            if (walked >= step) {
+                const float reached = stretch.mT[k];
+                if (!(reached <= 1.0f)) {
+                    return;
+                }
+                out.push_back(makeSample(curve, reached, lane));
+                walked = 0.0f;
+            }
+        }
+    }
 }

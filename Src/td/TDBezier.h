@@ -13,7 +13,13 @@ struct TDCurve {
     math::Point2 c;
     math::Point2 p1;
 
-    math::Point2 point(float t) const;
+    math::Point2 point(float t) const {
+        const float u = 1.0f - t;
+        const float a = u * u;
+        const float b = 2.0f * t * u;
+        const float d = t * t;
+        return math::Point2{a * p0.x + b * c.x + d * p1.x, a * p0.y + b * c.y + d * p1.y};
+    }
 };
 
 // Unit normal at t (t clamped to at most 1), from the chord to t + 0.01; near the end the chord looks

@@ -67,6 +67,25 @@ TEST(MemoryStream, WritePastTheEndGrowsToExactlyTheNewEndAndKeepsTheStart) {
               (std::vector<unsigned char>{0, 1, 2, 3, 4, 5, 6, 7, 0xA0, 0xA1, 0xA2, 0xA3}));
 }
 
+// Written a byte at a time, the stream must not copy itself on every write (quadratic time): its storage
+// moves only when it grows geometrically, and every byte survives the moves.
+TEST(MemoryStream, ManySmallWritesMoveTheStorageOnlyLogarithmicallyOften) {
+    base::MemoryStream stream;
+    int moves = 0;
+    const unsigned char* last = nullptr;
+    for (int i = 0; i < 4096; ++i) {
+        const auto byte = static_cast<unsigned char>(i * 7);
+        ASSERT_EQ(stream.Write(&byte, 1), 1u);
+        moves += stream.GetData() != last;
+        last = stream.GetData();
+    }
+    EXPECT_EQ(stream.GetSize(), 4096u);
+    EXPECT_LE(moves, 16);
+    for (int i = 0; i < 4096; ++i) {
+        ASSERT_EQ(stream.GetData()[i], static_cast<unsigned char>(i * 7)) << i;
+    }
+}
+
 TEST(MemoryStream, ResizeKeepsTheStartAndClampsThePosition) {
     const auto bytes = Bytes(10);
     base::MemoryStream stream(bytes.data(), 10);

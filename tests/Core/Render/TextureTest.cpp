@@ -6,6 +6,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ImageLoader.h"
+#include "Core/Render/RenderTarget.h"
 #include "Core/Render/ResourceTexture.h"
 #include "Core/Render/VertexBuffer.h"
 #include "Core/Resource/ResourceManager.h"
@@ -244,6 +245,28 @@ TEST_F(TextureTest, ATextureIsSharedByNameAndFreedWithItsLastHandle) {
     resource::ResourcePtr fresh =
         resource::ResourceManager::GetInstance()->Get<resource::ResourceTexture>(u"source.png");
     EXPECT_FALSE(fresh.As<resource::ResourceTexture>()->IsLoaded()) << "a new entry";
+}
+
+// A render target's image and its copies own the texture together: a copy that outlives the target still
+// draws from a live texture, which goes with the last of them.
+TEST_F(TextureTest, ACopiedRenderTargetImageKeepsTheTextureUntilTheLastCopyGoes) {
+    std::unique_ptr<render::RenderTarget> target;
+    ASSERT_EQ(Render().CreateRenderTarget(8, 4, target, true), QV_OK);
+    render::Texture* texture = target->GetTexture();
+    Image copy = *target;
+    Image moved = std::move(copy);
+    EXPECT_TRUE(copy.IsEmpty());
+    mRecording.Device().ClearCalls();
+    target.reset();
+    for (const std::string& call : mRecording.Calls()) {
+        EXPECT_NE(call.rfind("Release", 0), 0u) << "freed with a copy still held: " << call;
+    }
+    EXPECT_EQ(moved.GetTexture(), texture);
+    EXPECT_EQ(moved.GetTexture()->GetWidth(), 8);
+    EXPECT_EQ(moved.GetHeight(), 4);
+    moved.Release();
+    ASSERT_FALSE(mRecording.Calls().empty());
+    EXPECT_EQ(mRecording.Calls().back().rfind("Release", 0), 0u) << "the last copy frees the texture";
 }
 
 TEST_F(TextureTest, AtlasEntriesDrawFromOneSharedParent) {

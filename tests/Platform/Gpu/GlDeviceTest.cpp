@@ -1,5 +1,8 @@
 #include "GpuTestSupport.h"
 
+#include "Platform/Gpu/GlProgram.h"
+#include "Platform/ShaderCompiler/ShaderCompiler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -249,6 +252,86 @@ TEST_F(GlDeviceTest, DynamicBufferDrawsWhileLockedAndDiscardsOnTheNextLock) {
     ASSERT_TRUE(mDevice->Draw(PrimitiveType::TriangleList, 0, 2));
     EXPECT_FALSE(mDevice->Draw(PrimitiveType::TriangleList, 6, 3)) << "beyond the buffer";
     EXPECT_EQ(Pixel(BackBuffer(), 1, 1), 0xFF0000FFu);
+}
+
+// Each discard moves the buffer to other storage; a buffer kept bound must still draw each frame's bytes,
+// whether the frame uploads at the draw (locked) or at the unlock.
+TEST_F(GlDeviceTest, DynamicBufferKeptBoundShowsEveryFramesVerticesThroughManyDiscards) {
+    auto program = GeometryProgram(*mDevice);
+    SetProjection(*program, kWidth, kHeight);
+    auto buffer = mDevice->CreateVertexBuffer(6 * sizeof(VertexGeom), gpu::Pool::Dynamic);
+    ASSERT_NE(buffer->Lock(), nullptr);
+    ASSERT_TRUE(buffer->Unlock());
+    ASSERT_TRUE(DrawTriangles(*mDevice, *program, VertexLayout::VertexGeom, *buffer, sizeof(VertexGeom), 0, 0));
+    for (uint32_t frame = 0; frame < 8; ++frame) {
+        const uint32_t colour = 0xFF000000u | (frame * 30 + 20) << 16 | (200 - frame * 20);
+        const float x = static_cast<float>(frame * 4);
+        auto* vertices = static_cast<VertexGeom*>(buffer->Lock());
+        ASSERT_NE(vertices, nullptr);
+        const std::vector<VertexGeom> quad = ColoredQuad(x, 0, x + 2, 2, colour);
+        std::memcpy(vertices, quad.data(), 6 * sizeof(VertexGeom));
+        const bool drawLocked = frame % 2 == 0;
+        if (drawLocked) {
+            ASSERT_TRUE(mDevice->Draw(PrimitiveType::TriangleList, 0, 2));
+        }
+        ASSERT_TRUE(buffer->Unlock());
+        if (!drawLocked) {
+            ASSERT_TRUE(mDevice->Draw(PrimitiveType::TriangleList, 0, 2));
+        }
+        const std::vector<uint32_t> pixels = BackBuffer();
+        EXPECT_EQ(Pixel(pixels, frame * 4 + 1, 1), colour) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_EQ(Pixel(pixels, frame * 4 - 3, 1),
+                      0xFF000000u | ((frame - 1) * 30 + 20) << 16 | (200 - (frame - 1) * 20))
+                << "frame " << frame << " redrew an earlier frame's bytes";
+        }
+    }
+}
+
+// Outputs the pixel stage never reads are not passed on (each would be set up per triangle), yet the vertex
+// stage still computes them and the draw is unchanged.
+TEST_F(GlDeviceTest, VertexOutputsThePixelStageDoesNotReadAreNotPassedOn) {
+    const char* const vertexSource = R"(
+float4x4 Proj;
+struct VS_OUTPUT {
+    float4 position : POSITION;
+    float4 color : COLOR0;
+    float4 specular : COLOR1;
+    float2 uv : TEXCOORD1;
+};
+VS_OUTPUT vertex_shader(float3 position : POSITION, float4 color : COLOR0) {
+    VS_OUTPUT output;
+    output.position = mul(float4(position, 1.0), Proj);
+    output.color = color;
+    output.specular = color.bgra;
+    output.uv = position.xy;
+    return output;
+}
+)";
+    const char* const pixelSource = R"(
+float4 pixel_shader(float4 color : COLOR0) : COLOR0 {
+    return color;
+}
+)";
+    const shadercompiler::CompileResult vertex = shadercompiler::Compile(vertexSource, "vertex_shader", "vs_1_1");
+    const shadercompiler::CompileResult pixel = shadercompiler::Compile(pixelSource, "pixel_shader", "ps_2_0");
+    ASSERT_TRUE(vertex.ok && pixel.ok) << vertex.messages << pixel.messages;
+    const std::string glsl = gpu::VertexStageForPixelStage(vertex.shader, pixel.shader);
+    EXPECT_NE(glsl.find("out vec4 qv_v_COLOR0;"), std::string::npos) << glsl;
+    for (const char* unread : {"qv_v_COLOR1;", "qv_v_TEXCOORD1;", "qv_v_POSITION0;"}) {
+        EXPECT_EQ(glsl.find(std::string("out vec4 ") + unread), std::string::npos) << unread << "\n" << glsl;
+        EXPECT_EQ(glsl.find(std::string("out vec2 ") + unread), std::string::npos) << unread << "\n" << glsl;
+    }
+
+    std::string message;
+    auto program = mDevice->CreateProgram(vertex.shader, pixel.shader, &message);
+    ASSERT_NE(program, nullptr) << message;
+    SetProjection(*program, kWidth, kHeight);
+    auto buffer = VertexBufferOf(*mDevice, ColoredQuad(2, 2, 6, 6, 0xFF20C040));
+    ASSERT_TRUE(DrawTriangles(*mDevice, *program, VertexLayout::VertexGeom, *buffer, sizeof(VertexGeom), 0, 2));
+    const std::vector<uint32_t> pixels = BackBuffer();
+    EXPECT_EQ(Pixel(pixels, 3, 3), 0xFF20C040u);
+    EXPECT_EQ(Pixel(pixels, 7, 7), 0xFF000000u);
 }
 
 TEST_F(GlDeviceTest, RefusesSizesBeforeAllocating) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -134,6 +135,39 @@ TEST(TDBezierTest, SamplingGivesEvenlySpacedSamplesFromTheStart) {
     for (size_t i = 1; i < samples.size(); ++i) {
         const float d = std::hypot(samples[i].x - samples[i - 1].x, samples[i].y - samples[i - 1].y);
         EXPECT_NEAR(d, step, step * 0.01f) << i;
+    }
+}
+
+// Sampling walks each lane in one pass; its samples must be bit for bit those of advancing sample by sample,
+// across the stretches the walk is cut into and past the curve's end.
+TEST(TDBezierTest, SamplesAreExactlyThoseOfAdvancingSampleBySample) {
+    const struct {
+        TDCurve curve;
+        float lane;
+        int count;
+    } cases[] = {
+        {{{0, 0}, {200, 150}, {400, 0}}, 20.0f, 20},
+        {{{0, 0}, {200, 150}, {400, 0}}, -40.0f, 30},
+        {{{10, 300}, {10, 300}, {700, -20}}, 0.0f, 20},  // control point on the start
+        {{{0, 0}, {900, 900}, {5, 3}}, 35.0f, 50},         // turns back on itself
+        {{{3, 3}, {3, 3}, {3.05f, 3}}, 10.0f, 20},         // a few pixels long
+    };
+    for (const auto& c : cases) {
+        TDSampleList samples;
+        sampleCurve(c.curve, c.lane, c.count, samples);
+        const float step = bezierLength(c.curve, c.lane) / static_cast<float>(c.count);
+        TDSampleList expected;
+        float t = 0.0f;
+        do {
+            const math::Point2 n = bezierNormal(c.curve, t);
+            const math::Point2 p = bezierOffsetPoint(c.curve, t, c.lane);
+            expected.push_back({n.x, n.y, p.x, p.y, 0});
+            t = bezierAdvance(c.curve, t, step, c.lane);
+        } while (t <= 1.0f);
+        ASSERT_EQ(samples.size(), expected.size()) << "lane " << c.lane;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&samples[i], &expected[i], sizeof(TDPathSample)), 0) << "sample " << i;
+        }
     }
 }
 
