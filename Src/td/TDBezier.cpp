@@ -28,12 +28,16 @@ TDPathSample makeSample(const TDCurve& curve, float t, float lane) {
 
 }  // namespace
 
-math::Point2 TDCurve::point(float t) const {
+math::Point2 bezierPoint(const math::Point2& p0, const math::Point2& p1, const math::Point2& p2, float t) {
     const float u = 1.0f - t;
     const float a = u * u;
     const float b = 2.0f * t * u;
     const float d = t * t;
-    return math::Point2{a * p0.x + b * c.x + d * p1.x, a * p0.y + b * c.y + d * p1.y};
+    return math::Point2{a * p0.x + b * p1.x + d * p2.x, a * p0.y + b * p1.y + d * p2.y};
+}
+
+math::Point2 TDCurve::point(float t) const {
+    return bezierPoint(p0, c, p1, t);
 }
 
 namespace {

@@ -6,6 +6,9 @@
 
 struct TDPathSample;
 
+// The quadratic curve from p0 (t = 0) through the control point p1 to p2 (t = 1) at t.
+math::Point2 bezierPoint(const math::Point2& p0, const math::Point2& p1, const math::Point2& p2, float t);
+
 // A quadratic curve from p0 (t = 0) through the control point c to p1 (t = 1): the shape of a link.
 // Lanes shift points sideways along the curve's unit normal by a number of pixels.
 struct TDCurve {
