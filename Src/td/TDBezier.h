@@ -6,6 +6,16 @@
 
 struct TDPathSample;
 
+// The quadratic curve from p0 (t = 0) through the control point p1 to p2 (t = 1) at t. Inline: route
+// sampling evaluates it on vector lanes.
+inline math::Point2 bezierPoint(const math::Point2& p0, const math::Point2& p1, const math::Point2& p2, float t) {
+    const float u = 1.0f - t;
+    const float a = u * u;
+    const float b = 2.0f * t * u;
+    const float d = t * t;
+    return math::Point2{a * p0.x + b * p1.x + d * p2.x, a * p0.y + b * p1.y + d * p2.y};
+}
+
 // A quadratic curve from p0 (t = 0) through the control point c to p1 (t = 1): the shape of a link.
 // Lanes shift points sideways along the curve's unit normal by a number of pixels.
 struct TDCurve {
@@ -13,13 +23,7 @@ struct TDCurve {
     math::Point2 c;
     math::Point2 p1;
 
-    math::Point2 point(float t) const {
-        const float u = 1.0f - t;
-        const float a = u * u;
-        const float b = 2.0f * t * u;
-        const float d = t * t;
-        return math::Point2{a * p0.x + b * c.x + d * p1.x, a * p0.y + b * c.y + d * p1.y};
-    }
+    math::Point2 point(float t) const { return bezierPoint(p0, c, p1, t); }
 };
 
 // Unit normal at t (t clamped to at most 1), from the chord to t + 0.01; near the end the chord looks

@@ -1,11 +1,10 @@
 #include "td/TDCrystallSpecial.h"
 
-#include "Core/Math/Random.h"
+#include "td/RandomPointInRing.h"
 #include "td/TDMap.h"
 #include "ui/TDTutorial.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,10 +23,9 @@ TDCrystallSpecial::TDCrystallSpecial(const TDMap& map, float enemyX, float enemy
         state = kLying;
         time = 1.0f;
     } else {
-        const float angle = math::Random() * 2.0f * 3.14159265f;
-        const float distance = 50.0f + math::Random() * 50.0f;
-        p2x = p0x + std::cos(angle) * distance;
-        p2y = p0y + std::sin(angle) * distance;
+        const math::Point2 landing = randomPointInRing(p0x, p0y, 100.0f, 50.0f);
+        p2x = landing.x;
+        p2y = landing.y;
     }
     p1x = p0x + (p2x - p0x) / 2.0f;
     p1y = std::min(p0y, p2y) - 25.0f;

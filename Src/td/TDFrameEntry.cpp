@@ -1,11 +1,14 @@
 #include "td/TDFrameEntry.h"
 
 #include "Core/Base/ImageInfo.h"
+#include "Core/Base/Log.h"
 #include "Core/File/ImageContainer.h"
+#include "Core/Gui/ImageLayer.h"
 #include "Core/Render/Graphics.h"
 #include "td/TDResources.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -75,4 +78,26 @@ const base::ImageInfo* findPsdLayer(const file::ImageContainer& container, const
 
 render::Image loadPsdLayerImage(file::ImageContainer& container, const base::WString& layerPath) {
     return TDResources::instance()->loadImage(layerPath, &container);
+}
+
+bool setLayerImageFromPsd(layer::ImageLayer& target, file::ImageContainer* container, const base::WString& layerPath,
+                          const math::Point2& origin) {
+    const base::ImageInfo* source = container != nullptr ? findPsdLayer(*container, layerPath) : nullptr;
+    if (source == nullptr) {
+        QV_LOG(u"sprites: no layer '%s' to take a picture from\n", layerPath);
+        return false;
+    }
+    render::Image image = loadPsdLayerImage(*container, layerPath);
+    std::unique_ptr<render::Image> owned =
+        image.IsEmpty() ? nullptr : std::make_unique<render::Image>(std::move(image));
+    target.SetImage(owned.release(), true);
+    target.InvalidateOwnBox();  // the new picture may have another size
+    target.SetPosition({source->mRect.x - origin.x, source->mRect.y - origin.y, 0.0f});
+    return true;
+}
+
+void detachLayer(layer::Layer& layer) {
+    if (layer::Layer* parent = layer.GetParent(); parent != nullptr) {
+        parent->RemoveChild(&layer);
+    }
 }

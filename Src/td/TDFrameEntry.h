@@ -14,6 +14,10 @@ class ImageInfo;
 namespace file {
 class ImageContainer;
 }
+namespace layer {
+class ImageLayer;
+class Layer;
+}  // namespace layer
 namespace render {
 class Graphics;
 }
@@ -82,3 +86,10 @@ const base::ImageInfo* findPsdLayer(const file::ImageContainer& container, const
 // The layer's picture through the sprite resources' renderer; an empty image without a renderer or when
 // the layer cannot be loaded.
 render::Image loadPsdLayerImage(file::ImageContainer& container, const base::WString& layerPath);
+// Gives the image layer that layer's picture (owned; none when it fails to load) and moves it to the layer's
+// position minus origin, at z 0; its transform is marked changed only when that moves it. False, leaving the
+// image layer as it was, when there is no container or it has no such layer.
+bool setLayerImageFromPsd(layer::ImageLayer& target, file::ImageContainer* container, const base::WString& layerPath,
+                          const math::Point2& origin);
+// Takes the layer out of its parent's child list, when it has a parent.
+void detachLayer(layer::Layer& layer);

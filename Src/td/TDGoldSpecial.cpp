@@ -1,6 +1,7 @@
 #include "td/TDGoldSpecial.h"
 
 #include "Core/Math/Random.h"
+#include "td/TDBezier.h"
 
 void TDGoldSpecial::update(float dt) {
     switch (state) {
@@ -45,9 +46,8 @@ void TDGoldSpecial::updatePosition() {
         x = p2x;
         y = p2y;
     } else {
-        const float t = time;
-        const float u = 1.0f - t;
-        x = u * u * p0x + 2.0f * t * u * p1x + t * t * p2x;
-        y = u * u * p0y + 2.0f * t * u * p1y + t * t * p2y;
+        const math::Point2 p = bezierPoint({p0x, p0y}, {p1x, p1y}, {p2x, p2y}, time);
+        x = p.x;
+        y = p.y;
     }
 }

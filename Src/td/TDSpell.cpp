@@ -2,7 +2,7 @@
 
 #include "Core/Base/Encoding.h"
 #include "Core/Base/Format.h"
-#include "Core/Math/Random.h"
+#include "td/RandomPointInRing.h"
 #include "td/TDAnimatedSprite.h"
 #include "td/SoundTags.h"
 #include "td/TDEnemy.h"
@@ -74,10 +74,9 @@ void TDSpell::addCastSprites(const TDUnitProto& p) {
         sprite->x = x;
         sprite->y = y;
         if (i > 0) {
-            const float angle = math::Random() * 2.0f * 3.14159265f;
-            const float distance = 50.0f + math::Random() * (25.0f - 50.0f);
-            sprite->x += std::cos(angle) * distance;
-            sprite->y += std::sin(angle) * distance;
+            const math::Point2 around = randomPointInRing(x, y, 25.0f, 50.0f);
+            sprite->x = around.x;
+            sprite->y = around.y;
         }
         mMap.mDecals.push_back(std::move(sprite));
     }
