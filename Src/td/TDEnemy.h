@@ -10,7 +10,7 @@
 class TDBullet;
 class TDMap;
 class TDUnitProto;
-struct TDFrameEntry;
+class TDFrameEntry;
 struct TDLink;
 struct TDPoint;
 struct TDWaveEntry;

@@ -7,7 +7,7 @@
 #include <vector>
 
 class TDBeamParticle;
-struct TDFrameEntry;
+class TDFrameEntry;
 class TDEnemy;
 class TDMap;
 class TDModifier;
