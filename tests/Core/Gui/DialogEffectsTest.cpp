@@ -221,12 +221,15 @@ TEST_F(DialogEffectsTest, LoadRejectsBrokenConfigurations) {
         const char* name;
         const char* effects;
     } cases[] = {
-        {"unknown type", R"(<Data><Fade name="a" show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>)"},
+        {"unknown type",
+         R"(<Data><Fade name="a" show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>)"},
         {"no name", R"(<Data><Anim show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>)"},
         {"no show", R"(<Data><Anim name="a" hide_anim_data="fx/hide.anim"/></Data>)"},
         {"no hide", R"(<Data><Anim name="a" show_anim_data="fx/show.anim"/></Data>)"},
-        {"preload fails", R"(<Data><Anim name="a" show_anim_data="fx/none.anim" hide_anim_data="fx/hide.anim" preload=""/></Data>)"},
-        {"twice", R"(<Data><Anim name="a" show_anim_data="x" hide_anim_data="y"/><Anim name="a" show_anim_data="x" hide_anim_data="y"/></Data>)"},
+        {"preload fails",
+         R"(<Data><Anim name="a" show_anim_data="fx/none.anim" hide_anim_data="fx/hide.anim" preload=""/></Data>)"},
+        {"twice",
+         R"(<Data><Anim name="a" show_anim_data="x" hide_anim_data="y"/><Anim name="a" show_anim_data="x" hide_anim_data="y"/></Data>)"},
         {"no effects", R"(<Dialogs><Options/></Dialogs>)"},
         {"listed twice", R"(<Dialogs><Options effects="a"/><Options effects="b"/></Dialogs>)"},
     };
