@@ -263,4 +263,30 @@ TEST_F(DialogEffectsTest, PreloadWithAnEmptyValueSharesTheAnimations) {
     EXPECT_TRUE(dialog.events.empty());
 }
 
+TEST_F(DialogEffectsTest, SampleOptionsDialogFliesInAndOut) {
+    test::ScopedCurrentDirectory sample(QV_SAMPLE);
+    ASSERT_EQ(mDocument.LoadFile("data/game.xml"), tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(mManager.Load(mDocument.FirstChildElement("Game")->FirstChildElement("DialogEffects")), QV_OK);
+    FakeDialog dialog("Options");
+    DialogAnimEffects* effects = Attach(dialog);
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->Show(), QV_OK);
+    EXPECT_LT(dialog.mLayer.GetPosition().y, 0.f);
+    EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 0.f);
+    for (int frame = 0; frame < 60 && dialog.events.empty(); ++frame) {
+        mTree.Tick(1.f / 60.f);
+    }
+    // Shown where its layout put it.
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"shown"});
+    EXPECT_EQ(dialog.mLayer.GetPosition(), math::Point3(0.f, 0.f, 0.f));
+    EXPECT_EQ(dialog.mLayer.GetScale(), math::Point3(1.f, 1.f, 1.f));
+    EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 1.f);
+    ASSERT_EQ(effects->Hide(), QV_OK);
+    for (int frame = 0; frame < 60 && dialog.events.size() < 2; ++frame) {
+        mTree.Tick(1.f / 60.f);
+    }
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"shown", "removed", "forgot"}));
+    EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 0.f);
+}
+
 }  // namespace
