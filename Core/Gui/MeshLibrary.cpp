@@ -77,8 +77,7 @@ bool IsConsistent(const StoredMesh& mesh, const std::vector<int32_t>& indices, s
     }
     const auto begin = indices.begin() + mesh.indexStart;
     return std::all_of(begin, begin + mesh.indexCount, [&](int32_t stored) {
-        return stored > 0 && int64_t{stored} <= int64_t{mesh.vertexBase} + mesh.vertexCount &&
-               static_cast<uint32_t>(stored) > mesh.vertexBase;
+        return int64_t{stored} > mesh.vertexBase && int64_t{stored} <= int64_t{mesh.vertexBase} + mesh.vertexCount;
     });
 }
 
