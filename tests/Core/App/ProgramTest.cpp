@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sys/file.h>
-#include <unistd.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -32,8 +32,7 @@ ProgramRun RunProgram(const std::string& environment, const std::string& argumen
 
 TEST(Program, StartsAndEndsCleanlyOnTheSampleData) {
     test::TempDir home;
-    const ProgramRun run =
-        RunProgram("XDG_DATA_HOME='" + home.Path().string() + "'", "--data_path '" QV_SAMPLE "'");
+    const ProgramRun run = RunProgram("XDG_DATA_HOME='" + home.Path().string() + "'", "--data_path '" QV_SAMPLE "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.rfind("log initialized\n", 0), 0u) << run.errors;
     EXPECT_NE(run.errors.find("log terminated\n"), std::string::npos) << run.errors;
@@ -47,6 +46,28 @@ TEST(Program, MalformedArgumentsEndWithAFailureCode) {
     const std::string environment = "XDG_DATA_HOME='" + home.Path().string() + "'";
     EXPECT_EQ(RunProgram(environment, "--data_path").exitCode, 1);
     EXPECT_EQ(RunProgram(environment, "--data_path a b").exitCode, 1);
+}
+
+TEST(Program, BrokenDialogEffectsEndTheStartUp) {
+    test::TempDir home;
+    const std::string environment = "XDG_DATA_HOME='" + home.Path().string() + "'";
+    const struct {
+        const char* game;
+        int exitCode;
+    } cases[] = {
+        {"<Game><DialogEffects><Data><Fade name='x'/></Data></DialogEffects></Game>", 1},
+        {"<Game><DialogEffects><Data><Anim name='x' show_anim_data='none' hide_anim_data='none' preload=''/>"
+         "</Data></DialogEffects></Game>",
+         1},
+        {"<Game><DialogEffects><Dialogs><Options effects='undefined'/></Dialogs></DialogEffects></Game>", 0},
+        {"<Game/>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        test::TempDir root;
+        root.Write("data/game.xml", c.game);
+        EXPECT_EQ(RunProgram(environment, "--data_path '" + root.Path().string() + "'").exitCode, c.exitCode);
+    }
 }
 
 // Every file of a folder with its bytes.
