@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/file.h>
+#include <unistd.h>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ ProgramRun RunProgram(const std::string& environment, const std::string& argumen
 
 TEST(Program, StartsAndEndsCleanlyOnTheSampleData) {
     test::TempDir home;
-    const ProgramRun run = RunProgram("XDG_DATA_HOME='" + home.Path().string() + "'", "--data_path '" QV_SAMPLE "'");
+    const ProgramRun run =
+        RunProgram("XDG_DATA_HOME='" + home.Path().string() + "'", "--data_path '" QV_SAMPLE "'");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.rfind("log initialized\n", 0), 0u) << run.errors;
     EXPECT_NE(run.errors.find("log terminated\n"), std::string::npos) << run.errors;
