@@ -41,7 +41,7 @@ protected:
 
 private:
     QVResultEnum SetDataRoot();
-    void ReadConfig();
+    QVResultEnum ReadConfig();
 };
 
 }  // namespace framework
