@@ -4,16 +4,14 @@
 #include "Core/Gui/TrapHitTestListener.h"
 #include "Core/Render/BMFont.h"
 #include "Core/Render/Image.h"
-#include "Framework/GameApplication.h"
+#include "ControlTestSupport.h"
 #include "WidgetTestSupport.h"
-#include "support/PngImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,27 +20,12 @@ namespace {
 using test::Log;
 using test::TestFrame;
 
-// The application whose image loader the controls use, loading on a recording renderer.
-class LoaderGame : public framework::GameApplication {
-public:
-    explicit LoaderGame(render::Render* render) { mRender = render; }
-
-protected:
-    QVResultEnum InitGame() override { return QV_OK; }
-};
-
 // A layout folder "ui/dialog": two state pictures of different rectangles, a caption and a label box.
 const char* kLayers = R"(<Layers>
   <Layer name="button/normal" x="10" y="20" width="40" height="20"/>
   <Layer name="button/hover" x="30" y="10" width="41" height="25"/>
   <Layer name="caption" x="120" y="70" width="8" height="6"/>
 </Layers>)";
-
-void WriteOpaquePng(const test::TempDir& dir, const std::string& name, int width, int height) {
-    std::filesystem::create_directories((dir.Path() / name).parent_path());
-    test::RgbaImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height) * 4, 0xFF)};
-    ASSERT_TRUE(test::WriteRgbaPng(image, dir.Path() / name));
-}
 
 class GameControlTest : public testing::Test {
 protected:
@@ -55,9 +38,9 @@ protected:
             ASSERT_EQ(mFont.Load(), QV_OK);
         }
         mDir.Write("ui/dialog/layers.xml", kLayers);
-        WriteOpaquePng(mDir, "ui/dialog/button/normal.png", 40, 20);
-        WriteOpaquePng(mDir, "ui/dialog/button/hover.png", 41, 25);
-        WriteOpaquePng(mDir, "ui/dialog/caption.png", 8, 6);
+        test::WriteFilledPng(mDir, "ui/dialog/button/normal.png", 40, 20, 0xFFFFFFFF);
+        test::WriteFilledPng(mDir, "ui/dialog/button/hover.png", 41, 25, 0xFFFFFFFF);
+        test::WriteFilledPng(mDir, "ui/dialog/caption.png", 8, 6, 0xFFFFFFFF);
         mCurrent = std::make_unique<test::ScopedCurrentDirectory>(mDir.Path());
         app::Application::Install(&mGame);
     }
@@ -65,7 +48,7 @@ protected:
     resource::ResourcePtr Font() { return resource::ResourcePtr::Uncounted(&mFont); }
 
     test::RecordingRender mRecording;
-    LoaderGame mGame{&mRecording.Render()};
+    test::LoaderGame mGame{&mRecording.Render()};
     render::BMFont mFont;
     test::TempDir mDir;
     std::unique_ptr<test::ScopedCurrentDirectory> mCurrent;
