@@ -1,5 +1,7 @@
 #include "Core/Gui/Dialog.h"
 
+#include "Core/Base/Encoding.h"
+#include "Core/Base/Log.h"
 #include "Core/Gui/DialogEffects.h"
 #include "Core/Gui/DialogEffectsManager.h"
 #include "Core/Gui/FrameManager.h"
@@ -37,10 +39,16 @@ QVResultEnum Dialog::SetEffects(DialogEffects* effects) {
     if (effects == nullptr) {
         return OnShown();
     }
-    mEffects = effects;
-    if (FrameManager* manager = GetManager(); manager != nullptr) {
-        manager->AddTask(effects);
+    FrameManager* manager = GetManager();
+    if (manager == nullptr) {
+        // Nothing would run or delete them.
+        QV_LOG(u"Effects for the dialog %s outside a frame manager\n", base::MakeLogStyle(u"error"),
+               base::ToWideString(mName));
+        delete effects;
+        return QV_FAIL;
     }
+    mEffects = effects;
+    manager->AddTask(effects);
     return effects->Show();
 }
 

@@ -27,8 +27,9 @@ public:
     QVResultEnum RemoveFromManager() override;
     // Plays the hide part, which removes the dialog at its end; without effects removes it at once.
     virtual QVResultEnum Close(bool deleteAfter);
-    // Stops and forgets the current effects. New effects join the manager's tasks and start their show
-    // part; none means the dialog is shown at once.
+    // Stops and forgets the current effects. New effects (owned from here) join the manager's tasks and start
+    // their show part; outside a manager they are deleted and the answer is QV_FAIL. None means the dialog is
+    // shown at once.
     virtual QVResultEnum SetEffects(DialogEffects* effects);
 
     QVResultEnum OnDetachedFromFrame() override;

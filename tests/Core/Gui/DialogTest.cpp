@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,18 @@ TEST_F(DialogTest, ADialogDeletedWhileShowingLeavesNoPlayerBehindPointingAtIt) {
     ASSERT_EQ(mManager.Tick(1.f), QV_OK);
     EXPECT_TRUE(mLog.empty());
     EXPECT_TRUE(mManager.HasNoChildren());
+}
+
+TEST_F(DialogTest, EffectsGivenOutsideAManagerAreRefusedAndDeleted) {
+    RecordingDialog dialog("Options", &mLog);
+    std::unique_ptr<widget::DialogEffects> effects;
+    ASSERT_EQ(widget::DialogEffectsManager::GetInstance()->GetDialogEffects(&dialog, effects), QV_OK);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(dialog.SetEffects(effects.release()), QV_FAIL);
+    EXPECT_EQ(dialog.GetEffects(), nullptr);
+    EXPECT_TRUE(mLog.empty());
+    EXPECT_EQ(dialog.SetEffects(nullptr), QV_OK);
+    EXPECT_EQ(mLog, Log{"shown"}) << "no effects: shown at once";
 }
 
 TEST_F(DialogTest, APressOnTheDialogsBackgroundActivatesIt) {
