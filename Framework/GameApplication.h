@@ -69,7 +69,7 @@ private:
     QVResultEnum LoadImage(const base::WString& name, file::ImageContainer* container, render::Image& out,
                            base::ImageInfo* info);
     QVResultEnum SetDataRoot();
-    void ReadConfig();
+    QVResultEnum ReadConfig();
 };
 
 }  // namespace framework

@@ -3,9 +3,8 @@
 #include "Core/Base/Encoding.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/Path.h"
-#include "Core/File/FileInfo.h"
-#include "Core/File/FileManager.h"
 #include "Core/Gui/MeshLibrary.h"
+#include "Core/Resource/ReadResourceFile.h"
 #include "Core/Resource/ResourceManager.h"
 
 namespace animation {
@@ -111,23 +110,14 @@ QVResultEnum AnimData::ResolveMeshes() {
 }
 
 QVResultEnum AnimData::DoLoad() {
-    const base::LogStyle error = base::MakeLogStyle(u"error");
-    const auto info = file::FileManager::GetInstance()->Open(GetName());
-    const std::unique_ptr<base::Stream> stream = info ? info->Open() : nullptr;
-    if (!stream) {
-        QV_LOG(u"Animation '%s' not found\n", error, GetName());
-        return QV_FAIL;
+    QVResultEnum result = resource::ReadResourceFile(*this, u"Animation", [this](base::Stream& s) { return Read(s); });
+    if (result == QV_OK) {
+        result = ResolveMeshes();
     }
-    if (Read(*stream) != QV_OK) {
-        QV_LOG(u"Animation '%s' is corrupt\n", error, GetName());
+    if (result != QV_OK) {
         DoUnLoad();
-        return QV_FAIL;
     }
-    if (QVResultEnum result = ResolveMeshes(); result != QV_OK) {
-        DoUnLoad();
-        return result;
-    }
-    return QV_OK;
+    return result;
 }
 
 QVResultEnum AnimData::DoUnLoad() {

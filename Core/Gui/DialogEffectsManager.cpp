@@ -82,8 +82,7 @@ QVResultEnum DialogEffectsManager::LoadDialogs(const tinyxml2::XMLElement& dialo
     return QV_OK;
 }
 
-QVResultEnum DialogEffectsManager::GetDialogEffects(DialogEffectsTarget* dialog,
-                                                    std::unique_ptr<DialogEffects>& out) {
+QVResultEnum DialogEffectsManager::GetDialogEffects(DialogEffectsTarget* dialog, std::unique_ptr<DialogEffects>& out) {
     out.reset();
     if (dialog == nullptr) {
         return QV_FAIL;

@@ -44,8 +44,8 @@ QVResultEnum Envelope::Read(base::Stream& stream) {
     base::u32 count;
     base::i32 pre;
     base::i32 post;
-    if (base::ReadUInt32(stream, count) != QV_OK || stream.ReadInt32(pre) != QV_OK ||
-        stream.ReadInt32(post) != QV_OK || uint64_t{count} * kKeyBytes > base::GetRemaining(stream)) {
+    if (base::ReadUInt32(stream, count) != QV_OK || stream.ReadInt32(pre) != QV_OK || stream.ReadInt32(post) != QV_OK ||
+        uint64_t{count} * kKeyBytes > base::GetRemaining(stream)) {
         return QV_FAIL;
     }
     std::vector<EnvelopeKey> keys(count);
@@ -187,8 +187,8 @@ float Envelope::Evaluate(float time) const {
                 if (before) {
                     return first.value + (time - first.time) * Outgoing(0) / (mKeys[1].time - first.time);
                 }
-                return last.value + (time - last.time) * Incoming(mKeys.size() - 1) /
-                                        (last.time - mKeys[mKeys.size() - 2].time);
+                return last.value +
+                       (time - last.time) * Incoming(mKeys.size() - 1) / (last.time - mKeys[mKeys.size() - 2].time);
             default:
                 break;
         }

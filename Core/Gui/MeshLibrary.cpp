@@ -2,9 +2,8 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/Path.h"
-#include "Core/File/FileInfo.h"
-#include "Core/File/FileManager.h"
 #include "Core/Render/Render.h"
+#include "Core/Resource/ReadResourceFile.h"
 
 #include <algorithm>
 
@@ -78,8 +77,7 @@ bool IsConsistent(const StoredMesh& mesh, const std::vector<int32_t>& indices, s
     }
     const auto begin = indices.begin() + mesh.indexStart;
     return std::all_of(begin, begin + mesh.indexCount, [&](int32_t stored) {
-        return stored > 0 && int64_t{stored} <= int64_t{mesh.vertexBase} + mesh.vertexCount &&
-               static_cast<uint32_t>(stored) > mesh.vertexBase;
+        return int64_t{stored} > mesh.vertexBase && int64_t{stored} <= int64_t{mesh.vertexBase} + mesh.vertexCount;
     });
 }
 
@@ -102,8 +100,7 @@ QVResultEnum MeshLibrary::Read(base::Stream& stream) {
             base::ReadUInt32(stream, record.vertexBase) != QV_OK ||
             base::ReadUInt32(stream, record.vertexCount) != QV_OK ||
             base::ReadUInt32(stream, record.indexStart) != QV_OK ||
-            base::ReadUInt32(stream, record.indexCount) != QV_OK ||
-            !IsConsistent(record, indices, vertices.size())) {
+            base::ReadUInt32(stream, record.indexCount) != QV_OK || !IsConsistent(record, indices, vertices.size())) {
             return QV_FAIL;
         }
         meshes[i].imageName = WidenBytes(image);
@@ -161,28 +158,21 @@ QVResultEnum MeshLibrary::LoadImages() {
 }
 
 const Mesh* MeshLibrary::FindMesh(const std::string& name) const {
-    const auto found = std::find_if(mMeshes.begin(), mMeshes.end(), [&](const Mesh& mesh) { return mesh.name == name; });
+    const auto found =
+        std::find_if(mMeshes.begin(), mMeshes.end(), [&](const Mesh& mesh) { return mesh.name == name; });
     return found != mMeshes.end() ? &*found : nullptr;
 }
 
 QVResultEnum MeshLibrary::DoLoad() {
-    const base::LogStyle error = base::MakeLogStyle(u"error");
-    const auto info = file::FileManager::GetInstance()->Open(GetName());
-    const std::unique_ptr<base::Stream> stream = info ? info->Open() : nullptr;
-    if (!stream) {
-        QV_LOG(u"Mesh library '%s' not found\n", error, GetName());
-        return QV_FAIL;
+    QVResultEnum result =
+        resource::ReadResourceFile(*this, u"Mesh library", [this](base::Stream& s) { return Read(s); });
+    if (result == QV_OK) {
+        result = LoadImages();
     }
-    if (Read(*stream) != QV_OK) {
-        QV_LOG(u"Mesh library '%s' is corrupt\n", error, GetName());
+    if (result != QV_OK) {
         DoUnLoad();
-        return QV_FAIL;
     }
-    if (QVResultEnum result = LoadImages(); result != QV_OK) {
-        DoUnLoad();
-        return result;
-    }
-    return QV_OK;
+    return result;
 }
 
 QVResultEnum MeshLibrary::DoUnLoad() {

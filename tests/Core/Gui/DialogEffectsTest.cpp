@@ -95,6 +95,16 @@ protected:
         return player;
     }
 
+    // The "fly" effect of kOptions, showing on the dialog.
+    DialogAnimEffects* StartShow(FakeDialog& dialog) {
+        EXPECT_EQ(Load(kOptions), QV_OK);
+        DialogAnimEffects* effects = Attach(dialog);
+        if (effects != nullptr) {
+            EXPECT_EQ(effects->Show(), QV_OK);
+        }
+        return effects;
+    }
+
     static constexpr const char* kOptions = R"(<Game><DialogEffects>
         <Data><Anim name="fly" show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>
         <Dialogs><Options effects="fly"/></Dialogs></DialogEffects></Game>)";
@@ -107,11 +117,9 @@ protected:
 };
 
 TEST_F(DialogEffectsTest, ShowPlaysOnTheLayerAndEndsInOneOnShown) {
-    ASSERT_EQ(Load(kOptions), QV_OK);
     FakeDialog dialog("Options");
-    DialogAnimEffects* effects = Attach(dialog);
+    DialogAnimEffects* effects = StartShow(dialog);
     ASSERT_NE(effects, nullptr);
-    ASSERT_EQ(effects->Show(), QV_OK);
     // Applied at the start at once.
     EXPECT_FLOAT_EQ(dialog.mLayer.GetPosition().y, -100.f);
     EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 0.f);
@@ -128,11 +136,9 @@ TEST_F(DialogEffectsTest, ShowPlaysOnTheLayerAndEndsInOneOnShown) {
 }
 
 TEST_F(DialogEffectsTest, StepLargerThanThePartEndsItAtTheEndTime) {
-    ASSERT_EQ(Load(kOptions), QV_OK);
     FakeDialog dialog("Options");
-    DialogAnimEffects* effects = Attach(dialog);
+    DialogAnimEffects* effects = StartShow(dialog);
     ASSERT_NE(effects, nullptr);
-    ASSERT_EQ(effects->Show(), QV_OK);
     mTree.Tick(10.f);
     EXPECT_EQ(dialog.events, std::vector<std::string>{"shown"});
     EXPECT_FLOAT_EQ(dialog.mLayer.GetPosition().y, 0.f);
@@ -144,11 +150,9 @@ TEST_F(DialogEffectsTest, StepLargerThanThePartEndsItAtTheEndTime) {
 }
 
 TEST_F(DialogEffectsTest, CloseDuringTheShowHidesAfterOnShownAndRemovesOnce) {
-    ASSERT_EQ(Load(kOptions), QV_OK);
     FakeDialog dialog("Options");
-    DialogAnimEffects* effects = Attach(dialog);
+    DialogAnimEffects* effects = StartShow(dialog);
     ASSERT_NE(effects, nullptr);
-    ASSERT_EQ(effects->Show(), QV_OK);
     mTree.Tick(0.1f);
     ASSERT_EQ(effects->Hide(), QV_OK);
     EXPECT_TRUE(effects->IsHideQueued());
@@ -169,12 +173,10 @@ TEST_F(DialogEffectsTest, CloseDuringTheShowHidesAfterOnShownAndRemovesOnce) {
 }
 
 TEST_F(DialogEffectsTest, FailingOnShownLeavesNoPlayerToApply) {
-    ASSERT_EQ(Load(kOptions), QV_OK);
     FakeDialog dialog("Options");
     dialog.shownResult = QV_FAIL;
-    DialogAnimEffects* effects = Attach(dialog);
+    DialogAnimEffects* effects = StartShow(dialog);
     ASSERT_NE(effects, nullptr);
-    ASSERT_EQ(effects->Show(), QV_OK);
     EXPECT_EQ(mTree.Tick(1.f), QV_FAIL);
     EXPECT_EQ(effects->GetState(), DialogAnimEffects::STATE_SHOWN);
     EXPECT_EQ(mTree.Tick(1.f), QV_OK);
@@ -182,11 +184,9 @@ TEST_F(DialogEffectsTest, FailingOnShownLeavesNoPlayerToApply) {
 }
 
 TEST_F(DialogEffectsTest, StoppedEffectsNeverTouchTheirDialogAgain) {
-    ASSERT_EQ(Load(kOptions), QV_OK);
     FakeDialog dialog("Options");
-    DialogAnimEffects* effects = Attach(dialog);
+    DialogAnimEffects* effects = StartShow(dialog);
     ASSERT_NE(effects, nullptr);
-    ASSERT_EQ(effects->Show(), QV_OK);
     dialog.StopEffects();
     mTree.Tick(1.f);
     mTree.Tick(1.f);
@@ -221,12 +221,15 @@ TEST_F(DialogEffectsTest, LoadRejectsBrokenConfigurations) {
         const char* name;
         const char* effects;
     } cases[] = {
-        {"unknown type", R"(<Data><Fade name="a" show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>)"},
+        {"unknown type",
+         R"(<Data><Fade name="a" show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>)"},
         {"no name", R"(<Data><Anim show_anim_data="fx/show.anim" hide_anim_data="fx/hide.anim"/></Data>)"},
         {"no show", R"(<Data><Anim name="a" hide_anim_data="fx/hide.anim"/></Data>)"},
         {"no hide", R"(<Data><Anim name="a" show_anim_data="fx/show.anim"/></Data>)"},
-        {"preload fails", R"(<Data><Anim name="a" show_anim_data="fx/none.anim" hide_anim_data="fx/hide.anim" preload=""/></Data>)"},
-        {"twice", R"(<Data><Anim name="a" show_anim_data="x" hide_anim_data="y"/><Anim name="a" show_anim_data="x" hide_anim_data="y"/></Data>)"},
+        {"preload fails",
+         R"(<Data><Anim name="a" show_anim_data="fx/none.anim" hide_anim_data="fx/hide.anim" preload=""/></Data>)"},
+        {"twice",
+         R"(<Data><Anim name="a" show_anim_data="x" hide_anim_data="y"/><Anim name="a" show_anim_data="x" hide_anim_data="y"/></Data>)"},
         {"no effects", R"(<Dialogs><Options/></Dialogs>)"},
         {"listed twice", R"(<Dialogs><Options effects="a"/><Options effects="b"/></Dialogs>)"},
     };
@@ -258,6 +261,32 @@ TEST_F(DialogEffectsTest, PreloadWithAnEmptyValueSharesTheAnimations) {
     second->Stop();
     first->Stop();
     EXPECT_TRUE(dialog.events.empty());
+}
+
+TEST_F(DialogEffectsTest, SampleOptionsDialogFliesInAndOut) {
+    test::ScopedCurrentDirectory sample(QV_SAMPLE);
+    ASSERT_EQ(mDocument.LoadFile("data/game.xml"), tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(mManager.Load(mDocument.FirstChildElement("Game")->FirstChildElement("DialogEffects")), QV_OK);
+    FakeDialog dialog("Options");
+    DialogAnimEffects* effects = Attach(dialog);
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->Show(), QV_OK);
+    EXPECT_LT(dialog.mLayer.GetPosition().y, 0.f);
+    EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 0.f);
+    for (int frame = 0; frame < 60 && dialog.events.empty(); ++frame) {
+        mTree.Tick(1.f / 60.f);
+    }
+    // Shown where its layout put it.
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"shown"});
+    EXPECT_EQ(dialog.mLayer.GetPosition(), math::Point3(0.f, 0.f, 0.f));
+    EXPECT_EQ(dialog.mLayer.GetScale(), math::Point3(1.f, 1.f, 1.f));
+    EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 1.f);
+    ASSERT_EQ(effects->Hide(), QV_OK);
+    for (int frame = 0; frame < 60 && dialog.events.size() < 2; ++frame) {
+        mTree.Tick(1.f / 60.f);
+    }
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"shown", "removed", "forgot"}));
+    EXPECT_FLOAT_EQ(dialog.mLayer.GetOpacity(), 0.f);
 }
 
 }  // namespace
