@@ -2,12 +2,16 @@
 
 #include "Core/App/Win32/WindowWin32.h"
 #include "Core/Base/Encoding.h"
+#include "Core/Base/ImageInfo.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/MakeDirectories.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ReadTextFile.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Gui/DialogEffectsManager.h"
+#include "Core/Gui/ImageLayer.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SoundSystem.h"
 
@@ -58,6 +62,37 @@ QVResultEnum GameApplication::Update(float dt) {
         SoundSystem::GetInstance()->PumpSyncs();
     }
     return result;
+}
+
+std::unique_ptr<render::Image> GameApplication::LoadImage(const base::WString& name, file::ImageContainer* container) {
+    auto image = std::make_unique<render::Image>();
+    return LoadImage(name, container, *image, nullptr) == QV_OK ? std::move(image) : nullptr;
+}
+
+QVResultEnum GameApplication::CreateImageLayer(const base::WString& name, file::ImageContainer* container,
+                                               layer::ImageLayer*& out, bool place, base::ImageInfo* info) {
+    auto image = std::make_unique<render::Image>();
+    base::ImageInfo loaded;
+    if (QVResultEnum result = LoadImage(name, container, *image, &loaded); result != QV_OK) {
+        return result;
+    }
+    out = new layer::ImageLayer(image.release(), true);
+    if (place) {
+        out->SetPosition({loaded.mRect.x, loaded.mRect.y, 0.f});
+    }
+    if (info != nullptr) {
+        *info = loaded;
+    }
+    return QV_OK;
+}
+
+QVResultEnum GameApplication::LoadImage(const base::WString& name, file::ImageContainer* container,
+                                        render::Image& out, base::ImageInfo* info) {
+    if (mRender == nullptr) {
+        QV_LOG(u"No renderer to load the image %s with\n", base::MakeLogStyle(u"error"), name);
+        return QV_FAIL;
+    }
+    return mRender->LoadTexture(name, container, out, info);
 }
 
 // "--data_path <folder>" as the only arguments makes the folder the data root; otherwise the executable's

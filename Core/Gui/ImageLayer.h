@@ -2,10 +2,7 @@
 
 #include "Core/Gui/Layer.h"
 #include "Core/Gui/MaybeOwned.h"
-
-namespace render {
-class Image;
-}
+#include "Core/Render/Image.h"
 
 namespace layer {
 

@@ -6,18 +6,18 @@
 
 namespace widget {
 
-QVResultEnum WidgetHitTestListener::ActivateFrame() {
-    FrameManager* manager = mWidget->GetManager();
-    return manager != nullptr ? manager->SetActiveFrame(mWidget->GetFrame()) : QV_OK;
+QVResultEnum ActivateFrameOf(Widget* widget) {
+    FrameManager* manager = widget->GetManager();
+    return manager != nullptr ? manager->SetActiveFrame(widget->GetFrame()) : QV_OK;
 }
 
-QVResultEnum WidgetHitTestListener::HoverWidget() {
-    Frame* frame = mWidget->GetFrame();
-    return frame != nullptr ? frame->SetHoverWidget(mWidget) : QV_OK;
+QVResultEnum SetFrameHover(Widget* widget, Widget* hover) {
+    Frame* frame = widget->GetFrame();
+    return frame != nullptr ? frame->SetHoverWidget(hover) : QV_OK;
 }
 
 QVResultEnum WidgetHitTestListener::OnMouseDown(const math::Point3& point, int button) {
-    if (QVResultEnum result = ActivateFrame(); result != QV_OK) {
+    if (QVResultEnum result = ActivateFrameOf(mWidget); result != QV_OK) {
         return result;
     }
     if (mWidget->IsDisabled()) {
@@ -38,21 +38,21 @@ QVResultEnum WidgetHitTestListener::OnMouseUp(const math::Point3& point, int but
 }
 
 QVResultEnum WidgetHitTestListener::OnMouseDoubleClick(const math::Point3& point, int button) {
-    if (QVResultEnum result = ActivateFrame(); result != QV_OK) {
+    if (QVResultEnum result = ActivateFrameOf(mWidget); result != QV_OK) {
         return result;
     }
     return mWidget->IsDisabled() ? QV_OK : OnWidgetMouseDoubleClick(point, button);
 }
 
 QVResultEnum WidgetHitTestListener::OnMouseMove(const math::Point3& point) {
-    if (QVResultEnum result = HoverWidget(); result != QV_OK) {
+    if (QVResultEnum result = SetFrameHover(mWidget, mWidget); result != QV_OK) {
         return result;
     }
     return mWidget->IsDisabled() ? QV_OK : OnWidgetMouseMove(point);
 }
 
 QVResultEnum WidgetHitTestListener::OnMouseDrag(const math::Point3& point) {
-    if (QVResultEnum result = HoverWidget(); result != QV_OK) {
+    if (QVResultEnum result = SetFrameHover(mWidget, mWidget); result != QV_OK) {
         return result;
     }
     return mWidget->IsDisabled() ? QV_OK : OnWidgetMouseDrag(point);

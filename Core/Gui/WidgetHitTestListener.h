@@ -36,9 +36,11 @@ public:
 protected:
     Widget* mWidget;
 
-private:
-    QVResultEnum ActivateFrame();
-    QVResultEnum HoverWidget();
 };
+
+// Makes the widget's frame the active frame of its manager; nothing outside a manager.
+QVResultEnum ActivateFrameOf(Widget* widget);
+// Makes hover the hover widget of the widget's frame; nothing outside a frame.
+QVResultEnum SetFrameHover(Widget* widget, Widget* hover);
 
 }  // namespace widget

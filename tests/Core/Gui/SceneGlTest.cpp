@@ -1,5 +1,11 @@
+#include "ControlTestSupport.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
 #include "Core/Gui/AnimData.h"
+#include "Core/Gui/Button.h"
+#include "Core/Gui/ButtonMediator.h"
 #include "Core/Gui/Frame.h"
+#include "Core/Gui/GameControl.h"
 #include "Core/Gui/FrameManager.h"
 #include "Core/Gui/ImageLayer.h"
 #include "Core/Gui/LayerAnim.h"
@@ -13,6 +19,7 @@
 #include "support/PngImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +160,74 @@ TEST_F(SceneGlTest, AFrameDrawsItsLayersWithTheirTransformsOpacityAndColour) {
     pixels = DrawFrame(manager);
     EXPECT_EQ(At(pixels, 40, 40), 0xFFE0E0E0u);
     EXPECT_NE(At(pixels, 95, 40), 0xFFE0E0E0u);
+}
+
+// A button as the game builds them: a control of two state pictures from a document, which is the button's
+// layer, and which shows the normal picture in the normal look and the hover picture otherwise.
+class PictureButton : public gui::GameControl, public widget::Button, public widget::ButtonMediator {
+public:
+    PictureButton() { SetStates(mPictures, 2); }
+
+    QVResultEnum Create(file::ImageContainer* document) {
+        widget::ButtonMediator::Attach(this, false);
+        widget::Button::SetLayer(this, false, false);
+        gui::GameControlHelper::Init(document, this, static_cast<widget::WidgetHitTestListener*>(this), nullptr, false);
+        if (QVResultEnum result = LoadStateLayer(0, u"play/normal"); result != QV_OK) {
+            return result;
+        }
+        if (QVResultEnum result = LoadStateLayer(1, u"play/hover"); result != QV_OK) {
+            return result;
+        }
+        CenterOnStateLayers();
+        return SetVisualState(widget::BUTTON_NORMAL);
+    }
+
+    QVResultEnum SetVisualState(int state) override {
+        mPictures[0]->SetVisible(state == widget::BUTTON_NORMAL);
+        mPictures[1]->SetVisible(state != widget::BUTTON_NORMAL);
+        return QV_OK;
+    }
+
+private:
+    layer::ImageLayer* mPictures[2] = {};
+};
+
+TEST_F(SceneGlTest, AButtonFromALayoutFolderShowsItsHoverPictureUnderThePointer) {
+    test::TempDir folder;
+    folder.Write("ui/menu/layers.xml", R"(<Layers>
+      <Layer name="play/normal" x="20" y="30" width="60" height="30"/>
+      <Layer name="play/hover" x="16" y="26" width="68" height="38"/>
+    </Layers>)");
+    test::WriteFilledPng(folder, "ui/menu/play/normal.png", 60, 30, 0xFFC03020);
+    test::WriteFilledPng(folder, "ui/menu/play/hover.png", 68, 38, 0xFF30C040);
+    test::ScopedCurrentDirectory current(folder.Path());
+    test::LoaderGame game(mRender.get());
+    app::Application::Install(&game);
+    std::unique_ptr<file::ImageContainer> document = file::FileManager::GetInstance()->OpenImageContainer(u"ui/menu");
+    ASSERT_NE(document, nullptr);
+
+    widget::FrameManager manager;
+    widget::Frame frame;
+    frame.SetHitRect({0, 0, kWidth, kHeight});
+    PictureButton button;
+    ASSERT_EQ(button.Create(document.get()), QV_OK);
+    ASSERT_EQ(frame.AddChild(static_cast<widget::Widget*>(&button)), QV_OK);
+    ASSERT_EQ(manager.AddFrame(&frame, false, true, false), QV_OK);
+    EXPECT_EQ(button.GetPosition().x, 50.f);
+    EXPECT_EQ(button.GetPosition().y, 45.f);
+
+    std::vector<uint32_t> pixels = DrawFrame(manager);
+    SaveScreenshot(pixels, "button_normal.png");
+    EXPECT_EQ(At(pixels, 21, 31), 0xFFC03020u) << "the normal picture where the document puts it";
+    EXPECT_EQ(At(pixels, 79, 59), 0xFFC03020u);
+    EXPECT_EQ(At(pixels, 17, 27), 0xFF000033u) << "the hidden hover picture";
+
+    ASSERT_EQ(manager.OnMouseMove({50, 45}), QV_OK);
+    pixels = DrawFrame(manager);
+    SaveScreenshot(pixels, "button_hover.png");
+    EXPECT_EQ(At(pixels, 17, 27), 0xFF30C040u) << "the hover picture, larger, where the document puts it";
+    EXPECT_EQ(At(pixels, 83, 63), 0xFF30C040u);
+    EXPECT_EQ(At(pixels, 85, 65), 0xFF000033u);
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "Core/Gui/ButtonListener.h"
+
+namespace widget {
+
+QVResultEnum ButtonListener::OnButtonClick(Button*) {
+    return QV_OK;
+}
+
+}  // namespace widget
