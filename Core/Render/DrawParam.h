@@ -25,6 +25,8 @@ public:
     static PositionMap2D Of(const math::Transform2D& transform);
     // This map with a translation applied first.
     PositionMap2D AfterTranslation(float dx, float dy) const;
+    // Each axis maps on its own (no rotation or matrix): a rectangle's corners stand for all its points.
+    bool KeepsAxes() const { return mMatrix == nullptr; }
 
     void Apply(float& x, float& y) const {
         if (mAddPre) {
