@@ -158,10 +158,10 @@ bool Graphics::TransformRect(math::Point2& topLeft, math::Point2& bottomRight, c
     if (!chain.KeepsAxes()) {
         return false;
     }
-    for (math::Point2* corner : {&topLeft, &bottomRight}) {
-        chain.Apply(corner->x, corner->y);
-        ToPixelCentres(corner->x, corner->y);
-    }
+    chain.Apply(topLeft.x, topLeft.y);
+    chain.Apply(bottomRight.x, bottomRight.y);
+    ToPixelCentres(topLeft.x, topLeft.y);
+    ToPixelCentres(bottomRight.x, bottomRight.y);
     return true;
 }
 
