@@ -71,15 +71,7 @@ public:
         if (result != QV_OK) {
             return result;
         }
-        ShaderTextured* shader = mGraphics.GetShader();
-        RenderState& state = mGraphics.GetState();
-        state.mVertexBuffer = mVertexLock.mBuffer;
-        state.mIndexBuffer = mIndexLock.mBuffer;
-        state.mShader = shader->GetImpl();
-        mGraphics.MarkStateDirty();
-        mGraphics.CommitState();
-        shader->SetTexture(*mPage);
-        shader->SetProjection(&mGraphics.GetProjection());
+        mGraphics.BindTexturedDraw(mVertexLock.mBuffer, mIndexLock.mBuffer, *mPage);
         return mGraphics.GetRender()->DrawIndexed(
             PRIM_TRIANGLE_LIST, static_cast<int32_t>(mIndexLock.mStart), static_cast<int32_t>(2 * count),
             static_cast<int32_t>(mVertexLock.mStart), static_cast<int32_t>(4 * count));

@@ -56,6 +56,7 @@ public:
         mBegun = true;
         mSkippedExtras = 0;
         mSkippedBelow = 0;
+        mCurrentExtra = nullptr;
         return QV_OK;
     }
 
@@ -84,6 +85,13 @@ public:
         Buffer* main = mMain->Get();
         if (main->IsLocked() && main->GetFree() >= n) {
             return Reserve(*main, n, data, record);
+        }
+        // Once it is full they land in the extra buffer that took the last one, where a scan would begin.
+        Buffer* current = mCurrentExtra;
+        if (current != nullptr && n >= mSkippedBelow && main->GetFree() < n && current->IsLocked() &&
+            current->GetFree() >= n) {
+            mSkippedBelow = n;
+            return Reserve(*current, n, data, record);
         }
         return LockSlow(n, data, record);
     }
@@ -117,6 +125,7 @@ private:
             }
             buffer = extra->Get();
             mExtra.push_back(std::move(extra));
+            mCurrentExtra = buffer;
         }
         if (!buffer->IsLocked()) {
             const QVResultEnum result = buffer->Lock();
@@ -140,7 +149,8 @@ private:
         }
         mSkippedExtras = index;
         mSkippedBelow = n;
-        return index < mExtra.size() ? mExtra[index]->Get() : nullptr;
+        mCurrentExtra = index < mExtra.size() ? mExtra[index]->Get() : nullptr;
+        return mCurrentExtra;
     }
 
     static QVResultEnum Unlock(B& buffer) { return buffer.Get()->IsLocked() ? buffer.Get()->Unlock() : QV_OK; }
@@ -152,6 +162,7 @@ private:
     // The first mSkippedExtras extra buffers have room for fewer than mSkippedBelow elements.
     size_t mSkippedExtras = 0;
     uint32_t mSkippedBelow = 0;
+    Buffer* mCurrentExtra = nullptr;  // the extra buffer at mSkippedExtras, once a scan has reached it
 };
 
 }  // namespace render

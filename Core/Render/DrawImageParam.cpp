@@ -72,27 +72,26 @@ QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     }
     image.MapAtlasUV(u0, v0);
     image.MapAtlasUV(u1, v1);
-    BuildQuad(vertices, indices, {ox, oy, 0.f, 1.f, u0, v0}, {ox + w, oy + h, 0.f, 1.f, u1, v1}, vertexLock.mStart);
+    // An unturned quad needs only its two corners moved; any other moves each vertex.
+    math::Point2 topLeft(ox, oy);
+    math::Point2 bottomRight(ox + w, oy + h);
+    const bool moved = graphics.TransformRect(topLeft, bottomRight, outer);
+    BuildQuad(vertices, indices, {topLeft.x, topLeft.y, 0.f, 1.f, u0, v0},
+              {bottomRight.x, bottomRight.y, 0.f, 1.f, u1, v1}, vertexLock.mStart);
     const uint32_t diffuse = graphics.GetPackedColor();
     const uint32_t specular = graphics.GetPackedTint();
     for (int i = 0; i < 4; ++i) {
         vertices[i].diff = diffuse;
         vertices[i].spec = specular;
     }
-    result = graphics.TransformVertices(vertices, VertexFormatOf<SVertex2D>(), 4, outer);
-    if (result != QV_OK) {
-        return result;
+    if (!moved) {
+        result = graphics.TransformVertices(vertices, VertexFormatOf<SVertex2D>(), 4, outer);
+        if (result != QV_OK) {
+            return result;
+        }
     }
 
-    ShaderTextured* shader = graphics.GetShader();
-    RenderState& state = *mState;
-    state.mVertexBuffer = vertexLock.mBuffer;
-    state.mIndexBuffer = indexLock.mBuffer;
-    state.mShader = shader->GetImpl();
-    graphics.MarkStateDirty();
-    graphics.CommitState();
-    shader->SetTexture(image);
-    shader->SetProjection(&graphics.GetProjection());
+    graphics.BindTexturedDraw(vertexLock.mBuffer, indexLock.mBuffer, image);
     return render.DrawIndexed(PRIM_TRIANGLE_LIST, static_cast<int32_t>(indexLock.mStart), 2,
                               static_cast<int32_t>(vertexLock.mStart), 4);
 }

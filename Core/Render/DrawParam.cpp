@@ -14,13 +14,6 @@ bool Significant(const math::Point2& translation) {
 
 }  // namespace
 
-PositionMap2D PositionMap2D::Translation(float dx, float dy) {
-    PositionMap2D map;
-    map.mPre = {dx, dy};
-    map.mAddPre = true;
-    return map;
-}
-
 PositionMap2D PositionMap2D::Of(const math::Transform2D& transform) {
     PositionMap2D map;
     if (transform.HasRotation() || transform.IsMatrixMode()) {

@@ -20,11 +20,18 @@ class PositionMap2D {
 public:
     // Changes nothing.
     PositionMap2D() = default;
-    static PositionMap2D Translation(float dx, float dy);
+    static PositionMap2D Translation(float dx, float dy) {
+        PositionMap2D map;
+        map.mPre = {dx, dy};
+        map.mAddPre = true;
+        return map;
+    }
     // The fast path of a 2D transform: translations within 0.0002 and unset scales are skipped.
     static PositionMap2D Of(const math::Transform2D& transform);
     // This map with a translation applied first.
     PositionMap2D AfterTranslation(float dx, float dy) const;
+    // Each axis maps on its own (no rotation or matrix): a rectangle's corners stand for all its points.
+    bool KeepsAxes() const { return mMatrix == nullptr; }
 
     void Apply(float& x, float& y) const {
         if (mAddPre) {

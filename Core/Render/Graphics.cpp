@@ -13,6 +13,16 @@
 
 namespace render {
 
+namespace {
+
+// Pixel centres lie on integer design coordinates: every vertex moves half a pixel up and left, flat.
+void ToPixelCentres(float& x, float& y) {
+    x -= 0.5f;
+    y -= 0.5f;
+}
+
+}  // namespace
+
 Graphics::Graphics(Render* render)
     : mRender(render),
       mTarget(nullptr),
@@ -131,15 +141,41 @@ QVResultEnum Graphics::TransformVertices(void* vertices, const VertexFormat& for
             xy[0] = p.x;
             xy[1] = p.y;
         }
-        // Pixel centres lie on integer design coordinates: every vertex moves half a pixel up and left, flat.
-        xy[0] -= 0.5f;
-        xy[1] -= 0.5f;
+        ToPixelCentres(xy[0], xy[1]);
         std::memcpy(bytes, xy, sizeof xy);
         if (hasZ) {
             std::memcpy(bytes + sizeof xy, &zero, sizeof zero);
         }
     }
     return QV_OK;
+}
+
+bool Graphics::TransformRect(math::Point2& topLeft, math::Point2& bottomRight, const DrawParam& outer) const {
+    if (mWorld != nullptr && !math::PositionTransform(*mWorld).IsIdentity()) {
+        return false;
+    }
+    const PositionMap2D chain = outer.GetPositionMap();
+    if (!chain.KeepsAxes()) {
+        return false;
+    }
+    chain.Apply(topLeft.x, topLeft.y);
+    chain.Apply(bottomRight.x, bottomRight.y);
+    ToPixelCentres(topLeft.x, topLeft.y);
+    ToPixelCentres(bottomRight.x, bottomRight.y);
+    return true;
+}
+
+void Graphics::BindTexturedDraw(Buffer* vertexBuffer, Buffer* indexBuffer, const Image& texture) {
+    ShaderImpl* impl = mShader->GetImpl();
+    if (mState.mVertexBuffer != vertexBuffer || mState.mIndexBuffer != indexBuffer || mState.mShader != impl) {
+        mState.mVertexBuffer = vertexBuffer;
+        mState.mIndexBuffer = indexBuffer;
+        mState.mShader = impl;
+        mStateDirty = true;
+    }
+    CommitState();
+    mShader->SetTexture(texture);
+    mShader->SetProjection(&GetProjection());
 }
 
 void Graphics::CommitState() {

@@ -17,6 +17,7 @@
 
 namespace render {
 
+class Buffer;
 class Font;
 class Image;
 class ParticleEmitter;
@@ -95,6 +96,12 @@ public:
     // The chain's transform, the world transform and the half-pixel offset (z = 0) on a draw's vertices.
     QVResultEnum TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
                                    const DrawParam& outer) const;
+    // The same steps on an axis-aligned rectangle's corners, giving the same positions as on its vertices; false,
+    // with nothing changed, when the chain or a world transform could turn the rectangle.
+    bool TransformRect(math::Point2& topLeft, math::Point2& bottomRight, const DrawParam& outer) const;
+    // Points the state at a textured draw's buffers and the context's shader, commits it and gives the shader
+    // the texture and the projection.
+    void BindTexturedDraw(Buffer* vertexBuffer, Buffer* indexBuffer, const Image& texture);
     // Commits the context's state to the renderer (forced while the context's state is dirty).
     void CommitState();
 

@@ -135,6 +135,7 @@ QVResultEnum ParticleEmitter::Draw(Graphics* graphics, const DrawParam& outer, i
     }
     ShaderTextured* shader = graphics->GetShader();
     mFriend.mState->mShader = shader->GetImpl();
+    graphics->MarkStateDirty();
     shader->SetProjection(&graphics->GetProjection());
     const int blendMode = mFriend.mState->mBlendMode;
     if (bounds != nullptr) {
@@ -158,7 +159,6 @@ QVResultEnum ParticleEmitter::Draw(Graphics* graphics, const DrawParam& outer, i
 QVResultEnum ParticleEmitter::DrawLists(Graphics& graphics, const DrawParam& outer, int& total,
                                         math::BoundingBox* bounds, math::BoundingBox* transformedBounds) {
     Render& render = *mFriend.mRender;
-    ShaderTextured* shader = graphics.GetShader();
     const math::Point4 tint = graphics.GetColor();
     const VertexFormat& format = VertexFormatOf<SVertex2D>();
     const std::vector<Image>& atlases = mContext->atlases;
@@ -221,14 +221,7 @@ QVResultEnum ParticleEmitter::DrawLists(Graphics& graphics, const DrawParam& out
         if (result != QV_OK) {
             return result;
         }
-        RenderState& state = *mFriend.mState;
-        state.mVertexBuffer = vertexLock.mBuffer;
-        state.mIndexBuffer = indexLock.mBuffer;
-        state.mShader = shader->GetImpl();
-        graphics.MarkStateDirty();
-        graphics.CommitState();
-        shader->SetTexture(atlas);
-        shader->SetProjection(&graphics.GetProjection());
+        graphics.BindTexturedDraw(vertexLock.mBuffer, indexLock.mBuffer, atlas);
         result = render.DrawIndexed(PRIM_TRIANGLE_LIST, static_cast<int32_t>(indexLock.mStart),
                                     static_cast<int32_t>(2 * drawn), static_cast<int32_t>(vertexLock.mStart),
                                     static_cast<int32_t>(vertexCount));

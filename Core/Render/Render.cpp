@@ -341,17 +341,19 @@ void Render::SetTargetState(const RenderState& state) {
     mRequested.mTargetOffsetX = state.mTargetOffsetX;
     mRequested.mTargetOffsetY = state.mTargetOffsetY;
     mDirty = true;
+    // The requests no longer match the state applied last: it must be taken in again.
+    mLastApplied = nullptr;
 }
 
 void Render::ApplyState(const RenderState& state, bool force) {
     if (&state == mLastApplied && !force) {
         return;
     }
-    mLastApplied = &state;
     RenderState& requested = mRequested;
     if (state.mTarget != requested.mTarget) {
         SetTargetState(state);
     }
+    mLastApplied = &state;
     const auto take = [this](auto& field, const auto& value) {
         if (field != value) {
             field = value;

@@ -251,6 +251,27 @@ TEST_F(GraphicsTest, ATargetContextOwnsASceneOnlyWhenNoneIsOpen) {
               calls.end());
 }
 
+// A context whose state is unchanged commits nothing again; another context's clear of a target must still
+// send the next draw of the first one back to the screen.
+TEST_F(GraphicsTest, ADrawAfterAnotherContextsClearReturnsToItsTarget) {
+    std::unique_ptr<render::RenderTarget> target;
+    ASSERT_EQ(Render().CreateRenderTarget(16, 16, target, true), QV_OK);
+    Graphics screen(&Render());
+    screen.DrawImage(mImage);
+    Graphics(target.get()).Clear(render::CLEAR_TARGET, {0, 0, 0, 1}, 1.f, 0);
+    screen.DrawImage(mImage).Translate(8, 0);
+    Render().EndScene();
+    const Lines lines = test::RecordedCommands(Render());
+    const auto clear = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.rfind("Clear", 0) == 0; });
+    ASSERT_NE(clear, lines.end());
+    const auto back = std::find(clear, lines.end(), "SetBackBuffer");
+    const auto draw = std::find_if(clear, lines.end(),
+                                   [](const std::string& line) { return line.rfind("Draw", 0) == 0; });
+    EXPECT_LT(back, draw) << "the second draw lands on the target";
+    EXPECT_NE(draw, lines.end());
+}
+
 TEST_F(GraphicsTest, CopiesOfARenderTargetImageDoNotOwnItsTexture) {
     std::unique_ptr<render::RenderTarget> target;
     ASSERT_EQ(Render().CreateRenderTarget(16, 16, target, true), QV_OK);
