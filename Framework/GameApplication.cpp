@@ -9,6 +9,7 @@
 #include "Core/File/ReadTextFile.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Gui/BaseBoard.h"
+#include "Core/Gui/DialogEffectsManager.h"
 #include "Core/Gui/FrameManager.h"
 #include "Core/Gui/ImageLayer.h"
 #include "Core/Input/Win32/InputWin32.h"
@@ -69,7 +70,9 @@ QVResultEnum GameApplication::Init() {
     if (!mArguments.empty() && mArguments[0] == u"--pack") {
         return StartPackTool();
     }
-    ReadConfig();
+    if (QVResultEnum result = ReadConfig(); result != QV_OK) {
+        return result;
+    }
     return InitGame();
 }
 
@@ -141,16 +144,21 @@ QVResultEnum GameApplication::SetDataRoot() {
     return QV_OK;
 }
 
-// A missing or malformed configuration is not an error: the engine runs with its defaults.
-void GameApplication::ReadConfig() {
+// A missing or malformed configuration is not an error: the engine runs with its defaults. Broken dialog
+// effects in a readable one are.
+QVResultEnum GameApplication::ReadConfig() {
     const std::string text = file::ReadTextFile(u"data/game.xml");
     if (text.empty()) {
-        return;
+        return QV_OK;
     }
     if (mConfig.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
         QV_LOG(u"data/game.xml: %s\n", std::string(mConfig.ErrorStr()));
         mConfig.Clear();
+        return QV_OK;
     }
+    const tinyxml2::XMLElement* game = mConfig.FirstChildElement("Game");
+    const tinyxml2::XMLElement* effects = game != nullptr ? game->FirstChildElement("DialogEffects") : nullptr;
+    return effects != nullptr ? widget::DialogEffectsManager::GetInstance()->Load(effects) : QV_OK;
 }
 
 ScreenLayoutInput GameApplication::LayoutInput() const {

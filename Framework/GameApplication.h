@@ -136,7 +136,7 @@ private:
     QVResultEnum CreateScreen();
     QVResultEnum CreateRenderTarget(const render::RenderInitParam& param);
     QVResultEnum StartPackTool();
-    void ReadConfig();
+    QVResultEnum ReadConfig();
     QVResultEnum DrawFrame();
     ScreenLayoutInput LayoutInput() const;
     bool CanDraw() const;

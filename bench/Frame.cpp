@@ -6,6 +6,7 @@
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Framework/GameApplication.h"
 #include "Platform/Gpu/Device.h"
+#include "support/DesignedGame.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -61,17 +62,9 @@ private:
 };
 
 // The framework with an empty board as its root, in a window on a 1920 x 1080 monitor (or full screen on it).
-class EmptyBoardGame : public framework::GameApplication {
+class EmptyBoardGame : public test::DesignedGame {
 public:
-    explicit EmptyBoardGame(bool windowed) {
-        mDesignWidth = 1024;
-        mDesignHeight = 768;
-        mMaxDesignWidth = 1366;
-        mCompany = u"QvBench";
-        mProduct = u"Frame";
-        mCaption = u"frame benchmark";
-        mWindowed = windowed;
-    }
+    explicit EmptyBoardGame(bool windowed) : test::DesignedGame(u"FrameBenchmark", u"frame benchmark", windowed) {}
 
     TimedRender* timed = nullptr;
 

@@ -1,6 +1,7 @@
 #include "Core/Base/Stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -118,6 +119,15 @@ QVResultEnum WriteWideString(Stream& stream, const WString& text) {
     }
     const u32 byteCount = static_cast<u32>(bytes.size());
     return stream.Write(bytes.data(), byteCount) == byteCount ? QV_OK : QV_FAIL;
+}
+
+QVResultEnum ReadFloat32(Stream& stream, float& out) {
+    u32 bits;
+    if (ReadUInt32(stream, bits) != QV_OK) {
+        return QV_FAIL;
+    }
+    std::memcpy(&out, &bits, sizeof out);
+    return QV_OK;
 }
 
 QVResultEnum ReadUInt32(Stream& stream, u32& out) {

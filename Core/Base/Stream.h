@@ -61,5 +61,7 @@ QVResultEnum WriteWideString(Stream& stream, const WString& text);
 // Four bytes, little-endian.
 QVResultEnum ReadUInt32(Stream& stream, u32& out);
 QVResultEnum WriteUInt32(Stream& stream, u32 value);
+// An IEEE single, four bytes little-endian.
+QVResultEnum ReadFloat32(Stream& stream, float& out);
 
 }  // namespace base

@@ -7,6 +7,7 @@
 #include "Framework/GameWindow.h"
 #include "Platform/Desktop/Window.h"
 #include "Platform/Gpu/RecordingDevice.h"
+#include "support/DesignedGame.h"
 #include "support/DesktopEvents.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
@@ -32,17 +33,10 @@ app::MonitorInfo Monitor(int w, int h) {
 
 // The framework on a real (off-screen) window, with a device that writes down its calls and monitors of the
 // test's choosing.
-class RecordedGame : public framework::GameApplication {
+class RecordedGame : public test::DesignedGame {
 public:
-    RecordedGame(std::vector<app::MonitorInfo> monitors, bool windowed) : mScreens(std::move(monitors)) {
-        mDesignWidth = 1024;
-        mDesignHeight = 768;
-        mMaxDesignWidth = 1366;
-        mCompany = u"QvTest";
-        mProduct = u"Frame";
-        mCaption = u"frame test";
-        mWindowed = windowed;
-    }
+    RecordedGame(std::vector<app::MonitorInfo> monitors, bool windowed)
+        : test::DesignedGame(u"Frame", u"frame test", windowed), mScreens(std::move(monitors)) {}
 
     gpu::RecordingDevice* device = nullptr;
     Lines hooks;

@@ -6,6 +6,7 @@
 #include "Core/Render/Graphics.h"
 #include "Framework/GameApplication.h"
 #include "Framework/GameWindow.h"
+#include "support/DesignedGame.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -43,17 +44,10 @@ public:
 };
 
 // The framework as a game would run it, on a real X window, writing down the pointer's design coordinates.
-class PaintedGame : public framework::GameApplication {
+class PaintedGame : public test::DesignedGame {
 public:
-    PaintedGame() {
-        mDesignWidth = 1024;
-        mDesignHeight = 768;
-        mMaxDesignWidth = 1366;
-        mCompany = u"QvTest";
-        mProduct = u"RealProgram";
-        mCaption = u"painted game";
-        mWindowed = false;
-    }
+    PaintedGame()
+        : test::DesignedGame(u"RealProgram", u"painted game", false) {}
 
     std::atomic<int> frames{0};
 

@@ -52,6 +52,28 @@ TEST(Program, MalformedArgumentsEndWithAFailureCode) {
     EXPECT_EQ(RunProgram(environment, "--data_path a b").exitCode, 1);
 }
 
+TEST(Program, BrokenDialogEffectsEndTheStartUp) {
+    test::TempDir home;
+    const std::string environment = "XDG_DATA_HOME='" + home.Path().string() + "'";
+    const struct {
+        const char* game;
+        int exitCode;
+    } cases[] = {
+        {"<Game><DialogEffects><Data><Fade name='x'/></Data></DialogEffects></Game>", 1},
+        {"<Game><DialogEffects><Data><Anim name='x' show_anim_data='none' hide_anim_data='none' preload=''/>"
+         "</Data></DialogEffects></Game>",
+         1},
+        {"<Game><DialogEffects><Dialogs><Options effects='undefined'/></Dialogs></DialogEffects></Game>", 0},
+        {"<Game/>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        test::TempDir root;
+        root.Write("data/game.xml", c.game);
+        EXPECT_EQ(RunProgram(environment, "--data_path '" + root.Path().string() + "'").exitCode, c.exitCode);
+    }
+}
+
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;

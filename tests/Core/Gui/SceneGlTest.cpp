@@ -1,6 +1,8 @@
+#include "Core/Gui/AnimData.h"
 #include "Core/Gui/Frame.h"
 #include "Core/Gui/FrameManager.h"
 #include "Core/Gui/ImageLayer.h"
+#include "Core/Gui/LayerAnim.h"
 #include "Core/Gui/TextLayer.h"
 #include "Core/Render/BMFont.h"
 #include "Core/Render/DX9/RenderDX9.h"
@@ -154,3 +156,36 @@ TEST_F(SceneGlTest, AFrameDrawsItsLayersWithTheirTransformsOpacityAndColour) {
 }
 
 }  // namespace
+
+TEST_F(SceneGlTest, TheSampleDialogShowSlidesItsLayerDownWhileItFadesIn) {
+    widget::FrameManager manager;
+    widget::Frame frame;
+    frame.SetHitRect({0, 0, kWidth, kHeight});
+    ASSERT_EQ(manager.AddFrame(&frame, false, true, false), QV_OK);
+    layer::Layer dialog;  // the layer a dialog's effects animate
+    frame.GetLayer()->AddChild(&dialog);
+    layer::ImageLayer* panel = Image(100, 60, 0xFFE0E0E0);
+    panel->SetPosition({30, 40, 0});
+    dialog.AddChild(panel);
+    animation::AnimData show;
+    {
+        test::ScopedCurrentDirectory sample(QV_SAMPLE);
+        show.Init(u"data/effects/options_show.anim");
+        ASSERT_EQ(show.Load(), QV_OK);
+    }
+    ASSERT_EQ(show.GetLayerCount(), 1u);
+    animation::LayerAnim player(&dialog, &show.GetLayer(0));
+
+    ASSERT_EQ(player.Apply((show.GetStart() + show.GetEnd()) / 2), QV_OK);
+    std::vector<uint32_t> pixels = DrawFrame(manager);
+    SaveScreenshot(pixels, "dialog_show_half.png");
+    // Halfway: 30 pixels above its place, half faded in over the clear colour.
+    EXPECT_NEAR(Channel(At(pixels, 50, 15), 16), 0xE0 / 2, 3);
+    EXPECT_EQ(At(pixels, 50, 85), 0xFF000033u) << "below the raised panel";
+
+    ASSERT_EQ(player.Apply(show.GetEnd()), QV_OK);
+    pixels = DrawFrame(manager);
+    SaveScreenshot(pixels, "dialog_show_end.png");
+    EXPECT_EQ(At(pixels, 50, 85), 0xFFE0E0E0u) << "where the layout put it";
+    EXPECT_EQ(At(pixels, 50, 35), 0xFF000033u) << "above its place";
+}
