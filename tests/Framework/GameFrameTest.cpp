@@ -38,6 +38,9 @@ public:
     RecordedGame(std::vector<app::MonitorInfo> monitors, bool windowed)
         : test::DesignedGame(u"Frame", u"frame test", windowed), mScreens(std::move(monitors)) {}
 
+    void OnActivate() override { hooks.push_back("activate"); }
+    void OnDeactivate() override { hooks.push_back("deactivate"); }
+
     gpu::RecordingDevice* device = nullptr;
     Lines hooks;
     std::vector<uint32_t> sleeps;
@@ -233,6 +236,35 @@ TEST_F(GameFrameTest, AltEnterSwitchesInAPassWithoutAFrame) {
     EXPECT_EQ(framesInPass(), 0u) << "the switch's pass";
     EXPECT_FALSE(window->IsWindowed());
     EXPECT_EQ(framesInPass(), 1u);
+    test::PushKey(id, false, SDL_SCANCODE_LALT, SDLK_LALT);
+    EXPECT_EQ(framesInPass(), 1u);
+
+    // Alt went down here and up while another window had the keyboard: a later Enter is only Enter.
+    test::PushKey(id, true, SDL_SCANCODE_LALT, SDLK_LALT);
+    EXPECT_EQ(framesInPass(), 1u);
+    test::PushKey(id + 100, false, SDL_SCANCODE_LALT, SDLK_LALT);
+    test::TakeAllMessages();
+    test::PushKey(id, true, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_EQ(framesInPass(), 1u);
+    EXPECT_FALSE(window->IsWindowed()) << "no switch without Alt held";
+}
+
+// The window's focus reaches the game's activation hooks.
+TEST_F(GameFrameTest, FocusLossAndReturnReachTheGame) {
+    RecordedGame game({Monitor(1920, 1080)}, true);
+    ASSERT_EQ(Start(game), QV_OK);
+    framework::GameWindow* window = game.GetWindow();
+    const uint32_t id = window->GetHandle()->GetId();
+    test::TakeAllMessages();
+    test::PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
+    test::PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(window->Update(0.016f), QV_OK);
+    }
+    Lines activation;
+    std::copy_if(game.hooks.begin(), game.hooks.end(), std::back_inserter(activation),
+                 [](const std::string& hook) { return hook.find("activate") != std::string::npos; });
+    EXPECT_EQ(activation, (Lines{"deactivate", "activate"}));
 }
 
 TEST_F(GameFrameTest, ArgumentErrorsFailStartUp) {
