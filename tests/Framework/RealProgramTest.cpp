@@ -107,6 +107,7 @@ void LookAndClick(PaintedGame& game, test::XScreen& screen, unsigned long window
         return fail("no frames in full screen");
     }
     test::Screenshot shot = screen.Capture(window);
+    shot.Keep("full_screen_side_bars");
     if (!shot.AllBlack(0, 0, 320, 1080) || !shot.AllBlack(2240, 0, 320, 1080)) {
         fail("the side bars are not black");
     }
@@ -130,6 +131,7 @@ void LookAndClick(PaintedGame& game, test::XScreen& screen, unsigned long window
         return fail("no frames in the window");
     }
     shot = screen.Capture(window);
+    shot.Keep("windowed");
     if (shot.width != 1366 || !shot.NoneBlack(0, 0, shot.width, shot.height)) {
         fail("the window is not painted all over");
     }

@@ -1,5 +1,6 @@
 #include "support/XvfbSession.h"
 
+#include "support/PngImage.h"
 #include "support/TempDir.h"
 
 #include <X11/Xatom.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -112,6 +114,20 @@ bool Screenshot::NoneBlack(int x, int y, int w, int h) const {
         }
     }
     return true;
+}
+
+void Screenshot::Keep(const std::string& name) const {
+    const char* folder = std::getenv("QV_SHOTS");
+    if (folder == nullptr) {
+        return;
+    }
+    RgbaImage image{width, height, {}};
+    image.rgba.reserve(pixels.size() * 4);
+    for (uint32_t pixel : pixels) {
+        image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                                             static_cast<uint8_t>(pixel), 0xFF});
+    }
+    WriteRgbaPng(image, std::filesystem::path(folder) / (name + ".png"));
 }
 
 struct XScreen::Impl {

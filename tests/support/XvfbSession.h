@@ -32,6 +32,8 @@ struct Screenshot {
     // Every pixel of the rectangle is black, or none is.
     bool AllBlack(int x, int y, int w, int h) const;
     bool NoneBlack(int x, int y, int w, int h) const;
+    // To look at: written as a PNG into the folder that QV_SHOTS names, when it is set.
+    void Keep(const std::string& name) const;
 };
 
 // The X server's screen as one client sees it, from any thread of its own.
