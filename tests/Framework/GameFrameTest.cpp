@@ -9,6 +9,7 @@
 #include "Platform/Gpu/RecordingDevice.h"
 #include "support/DesignedGame.h"
 #include "support/DesktopEvents.h"
+#include "support/GlDriver.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -83,6 +84,8 @@ Lines SwitchLines(const Lines& log) {
 
 class GameFrameTest : public testing::Test {
 protected:
+    GameFrameTest() { test::KeepGlDriverLoaded(); }
+
     QVResultEnum Start(RecordedGame& game, std::vector<base::WString> extra = {}) {
         std::vector<base::WString> arguments = std::move(extra);
         if (arguments.empty()) {
