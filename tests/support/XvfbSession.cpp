@@ -135,6 +135,8 @@ struct XScreen::Impl {
 };
 
 XScreen::XScreen() : mImpl(new Impl) {
+    // Windows come and go while the tree is walked; a request about one that just went is no failure.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     mImpl->display = XOpenDisplay(nullptr);
     if (mImpl->display == nullptr) {
         delete mImpl;
