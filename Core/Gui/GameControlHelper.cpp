@@ -64,7 +64,7 @@ QVResultEnum GameControlHelper::LoadImageLayer(const base::WString& name, math::
         return QV_FAIL;
     }
     base::ImageInfo info;
-    if (QVResultEnum result = application->CreateImageLayer(name, mContainer, out, true, &info); result != QV_OK) {
+    if (QVResultEnum result = application->CreateImageLayer(name, mContainer, &out, true, &info); result != QV_OK) {
         return result;
     }
     out->SetListener(mHitListener);

@@ -5,6 +5,10 @@
 namespace gpu {
 
 std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window, std::string* error) {
+    // One more hold on the driver, never released: SDL would unload it with the last window, and the
+    // driver's one-time allocations would then be left without their owner until the process ends.
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverHeld;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -40,6 +40,10 @@ QVResultEnum Game::InitGame() {
     return QV_OK;
 }
 
+QVResultEnum Game::UpdateGame(float) {
+    return QV_OK;
+}
+
 app::Application* createApplication() {
     return new Game();
 }

@@ -11,4 +11,5 @@ public:
 protected:
     QVResultEnum PreInit() override;
     QVResultEnum InitGame() override;
+    QVResultEnum UpdateGame(float dt) override;
 };

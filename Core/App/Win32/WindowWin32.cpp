@@ -189,12 +189,17 @@ void WindowWin32::OnMessage(const desktop::Message& message) {
 void WindowWin32::OnKeyDownMessage(const desktop::Message& message) {
     if (message.key == desktop::vk::Alt) {
         mAltDown = true;
-    } else if (message.key == desktop::vk::Return && mAltDown) {
+    } else if (message.key == desktop::vk::Return && mAltDown && IsAltDown()) {
         mSwitchRequested = true;
         mAltDown = false;
         return;
     }
     mInput->OnKeyDown(message.key);
+}
+
+// The keyboard as of the messages taken: an Alt whose release went to another window is not down here.
+bool WindowWin32::IsAltDown() {
+    return (desktop::GetKeyboardState()[desktop::vk::Alt] & desktop::vk::kDownBit) != 0;
 }
 
 void WindowWin32::OnKeyUpMessage(const desktop::Message& message) {

@@ -78,6 +78,7 @@ private:
     void OnMessage(const desktop::Message& message) override;
     void OnKeyDownMessage(const desktop::Message& message);
     void OnKeyUpMessage(const desktop::Message& message);
+    static bool IsAltDown();
     void OnMouseLeaveMessage(const math::Point2& point);
     void EvaluateActivation();
     void UpdateCursor();

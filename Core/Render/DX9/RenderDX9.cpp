@@ -100,8 +100,11 @@ QVResultEnum RenderDX9::InitRender(app::Window* window, const RenderInitParam& p
         return QV_FAIL;
     }
     if (!mDevice->SetRenderTarget(nullptr) ||
-        !mDevice->Clear(gpu::kClearTarget | gpu::kClearDepth, kOpaqueBlack, 1.f, 0) ||
-        mDevice->Present() != gpu::Status::Ok) {
+        !mDevice->Clear(gpu::kClearTarget | gpu::kClearDepth, kOpaqueBlack, 1.f, 0)) {
+        return QV_FAIL;
+    }
+    // A full-screen window that has no focus yet starts lost; the frames wait for it like for any loss.
+    if (const gpu::Status shown = mDevice->Present(); shown != gpu::Status::Ok && shown != gpu::Status::DeviceLost) {
         return QV_FAIL;
     }
     return Render::InitRender(window, param);
@@ -131,8 +134,11 @@ void RenderDX9::ReadCaps() {
 QVResultEnum RenderDX9::InitDeviceState() {
     QV_LOG(u"RenderDX9::InitDeviceState()\n");
     if (!mDevice->SetRenderTarget(nullptr) ||
-        !mDevice->Clear(gpu::kClearTarget | gpu::kClearDepth, kOpaqueBlack, 1.f, 0) ||
-        mDevice->Present() != gpu::Status::Ok) {
+        !mDevice->Clear(gpu::kClearTarget | gpu::kClearDepth, kOpaqueBlack, 1.f, 0)) {
+        return QV_FAIL;
+    }
+    // A full-screen window that has no focus yet starts lost; the frames wait for it like for any loss.
+    if (const gpu::Status shown = mDevice->Present(); shown != gpu::Status::Ok && shown != gpu::Status::DeviceLost) {
         return QV_FAIL;
     }
     ResetStateCaches();

@@ -1,3 +1,4 @@
+#include "support/LeakSuppressions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,11 @@ struct ProgramRun {
     std::string errors;
 };
 
+// The game runs until its window is closed; a terminate signal, as from the desktop's session end, closes it
+// a few seconds in. A run that ends by itself ends as soon.
 ProgramRun RunProgram(const std::string& environment, const std::string& arguments) {
-    const std::string command = environment + " '" QV_PROGRAM "' " + arguments + " 2>&1 >/dev/null";
+    const std::string command = test::LeakSuppressionsEnvironment() + " " + environment + " '" QV_PROGRAM "' " + arguments +
+                                " 2>&1 >/dev/null & p=$!; (sleep 3; kill -TERM $p) >/dev/null 2>&1 & wait $p";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];

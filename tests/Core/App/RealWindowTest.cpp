@@ -4,17 +4,14 @@
 #include "Platform/Desktop/Window.h"
 #include "support/GlDriver.h"
 #include "support/RecordingInputListener.h"
-#include "support/TempDir.h"
+#include "support/XvfbSession.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -62,7 +59,7 @@ bool SizeIs(SwitchWindow& window, int width, int height) {
 
 // Runs inside the X server the test below starts; elsewhere it has nothing to run on.
 TEST(RealWindow, OnAnXServer) {
-    if (std::getenv("QV_REAL_WINDOW") == nullptr) {
+    if (!test::InsideXvfb()) {
         GTEST_SKIP() << "runs under Xvfb, started by RealWindow.UnderXvfb";
     }
     test::KeepGlDriverLoaded();
@@ -104,30 +101,11 @@ TEST(RealWindow, OnAnXServer) {
 }
 
 TEST(RealWindow, UnderXvfb) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "no xvfb-run";
+    if (!test::HasXvfb()) {
+        GTEST_SKIP() << "no xvfb-run or xdotool";
     }
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
-    self[length] = '\0';
-    // SDL's X11 driver opens a D-Bus connection that only SDL_Quit would close; the leak checker is told.
-    test::TempDir folder;
-    const std::string suppressions = folder.Write("lsan.supp", "leak:libdbus-1.so\n").string();
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' env SDL_VIDEODRIVER=x11 QV_REAL_WINDOW=1 "
-                                "LSAN_OPTIONS=suppressions='" + suppressions + "' '" + self +
-                                "' --gtest_filter=RealWindow.OnAnXServer 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+    const test::XvfbRun run = test::RunSelfUnderXvfb("RealWindow.OnAnXServer", "1024x768");
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 }  // namespace

@@ -16,10 +16,16 @@ namespace test {
 // The application whose image loader controls use, loading on the given renderer.
 class LoaderGame : public framework::GameApplication {
 public:
-    explicit LoaderGame(render::Render* render) { mRender = render; }
+    explicit LoaderGame(render::Render* render) : mImageRender(render) {}
+
+    render::Render* GetRender() const override { return mImageRender; }
 
 protected:
     QVResultEnum InitGame() override { return QV_OK; }
+    QVResultEnum UpdateGame(float) override { return QV_OK; }
+
+private:
+    render::Render* mImageRender;
 };
 
 // A picture of one ARGB colour below the folder, as a layout folder holds one per layer.

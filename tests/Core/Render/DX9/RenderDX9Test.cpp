@@ -114,6 +114,32 @@ TEST(RenderDX9InitTest, StartsWithABlackFrameAndFailsWithoutADevice) {
     EXPECT_NE(test::CaptureMainLog().text.back().find("no display"), std::string::npos);
 }
 
+// A full-screen window that has no focus yet (the user clicked elsewhere during the start) starts with a lost
+// device: the start succeeds and the frames wait for the focus; another failed present still fails it.
+TEST(RenderDX9InitTest, AStartWithoutFocusInFullScreenIsALossNotAFailure) {
+    for (const bool failPresent : {false, true}) {
+        gpu::RecordingDevice* device = nullptr;
+        render::RenderDX9 render([&](app::Window*, const gpu::PresentParameters& parameters,
+                                     std::string*) -> std::unique_ptr<gpu::Device> {
+            auto recording = std::make_unique<gpu::RecordingDevice>(parameters);
+            recording->OverrideWindowState(gpu::WindowState{true, failPresent, false});
+            if (failPresent) {
+                recording->FailNextPresent(gpu::Status::DriverInternalError);
+            }
+            device = recording.get();
+            return recording;
+        });
+        render.SetSleepFunction([](uint32_t) {});
+        ASSERT_EQ(render.InitRender(nullptr, test::ScreenParam(800, 600, false)), failPresent ? QV_FAIL : QV_OK);
+        if (!failPresent) {
+            EXPECT_FALSE(render.IsDeviceReady());
+            device->OverrideWindowState(gpu::WindowState{true, true, false});
+            render.IsDeviceReady();  // reset after the loss
+            EXPECT_TRUE(render.IsDeviceReady());
+        }
+    }
+}
+
 TEST_F(RenderDX9Test, LeavingFullScreenReleasesOnceSleepsAndRestoresOnReturn) {
     ASSERT_TRUE(Frame());
     Device().ClearCalls();
