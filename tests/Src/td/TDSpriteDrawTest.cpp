@@ -45,19 +45,7 @@ protected:
     }
 
     std::vector<uint32_t> Frame(const std::function<void(Graphics&)>& draw) {
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(mRender->IsDeviceReady());
-        EXPECT_EQ(mRender->BeginScene(), QV_OK);
-        {
-            Graphics graphics(mRender.get());
-            graphics.Clear(render::CLEAR_TARGET, math::Point4::FromARGB(kGround), 1.f, 0);
-            draw(graphics);
-        }
-        EXPECT_EQ(mRender->EndScene(), QV_OK);
-        EXPECT_EQ(mRender->Present(), QV_OK);
-        EXPECT_EQ(mRender->ReplayCommandBuffer(), QV_OK);
-        EXPECT_TRUE(mDevice->ReadPixels(nullptr, &pixels));
-        return pixels;
+        return test::DrawFrame(*mRender, *mDevice, math::Point4::FromARGB(kGround), draw);
     }
 
     // Pixels of the box [x0, x1) x [y0, y1) that are not the ground.
