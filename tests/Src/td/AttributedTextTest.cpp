@@ -2,10 +2,7 @@
 // renderer on an off-screen OpenGL device.
 
 #include "Core/Render/BMFont.h"
-#include "Core/Render/DX9/RenderDX9.h"
-#include "Core/Render/Graphics.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "support/GlDriver.h"
+#include "GlDrawFixture.h"
 #include "support/PngImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
@@ -112,17 +109,10 @@ TEST_F(AttributedTextLayoutTest, ARegistrationCountsFromTheNextBuildAndALaterOne
     EXPECT_EQ(Describe(mText), "'5'[14]''");
 }
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 200;
-
-class AttributedTextDrawTest : public testing::Test {
+class AttributedTextDrawTest : public test::GlDrawFixture<480, 200> {
 protected:
     void SetUp() override {
-        test::KeepGlDriverLoaded();
-        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
-        ASSERT_NE(mRender, nullptr);
-        mRender->SetSleepFunction([](uint32_t) {});
-        TDResources::instance()->setRender(mRender.get());
+        GlDrawFixture::SetUp();
         TDResources::instance()->loadFolder(u"td/data/ui_parts");
         mFont.Init(u"td/data/fonts/main_32_2");
         mFont.SetRender(mRender.get());
@@ -140,13 +130,11 @@ protected:
     void TearDown() override {
         mText.font = {};
         mFont.UnLoad();
-        TDResources::instance()->clear();
-        TDResources::instance()->setRender(nullptr);
-        mRender.reset();
+        GlDrawFixture::TearDown();
     }
 
     std::vector<uint32_t> Frame(const std::function<void(render::Graphics&)>& draw) {
-        return test::DrawFrame(*mRender, *mDevice, {0, 0, 0, 1}, draw);
+        return GlDrawFixture::Frame({0, 0, 0, 1}, draw);
     }
 
     // The lit columns' and rows' extent: left, right, top, bottom (inclusive); all -1 when nothing is lit.
@@ -170,8 +158,6 @@ protected:
     }
 
     test::ScopedCurrentDirectory mSample{QV_SAMPLE};
-    std::unique_ptr<render::RenderDX9> mRender;
-    gpu::GlDevice* mDevice = nullptr;
     render::BMFont mFont;
     const render::Image* mCoin = nullptr;
     AttributedText mText;
