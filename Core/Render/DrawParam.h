@@ -178,7 +178,7 @@ public:
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }
     DrawTransform2DParam<P> Transform(const math::Transform2D& transform)
-        requires std::same_as<P, DrawImageParam> || std::same_as<P, DrawParticlesParam>
+        requires ImageOrText<P> || std::same_as<P, DrawParticlesParam>
     {
         return DrawTransform2DParam<P>(this->TakePayload(), transform);
     }

@@ -55,4 +55,14 @@ bool WriteRgbaPng(const RgbaImage& image, const std::filesystem::path& path) {
     return written;
 }
 
+bool WriteFramePng(int width, int height, const std::vector<std::uint32_t>& argb, const std::filesystem::path& path) {
+    RgbaImage image{width, height, {}};
+    image.rgba.reserve(argb.size() * 4);
+    for (std::uint32_t p : argb) {
+        image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                             static_cast<std::uint8_t>(p), 255});
+    }
+    return WriteRgbaPng(image, path);
+}
+
 }  // namespace test

@@ -18,5 +18,7 @@ struct RgbaImage {
 std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path);
 // Writes the image as a PNG, replacing the file; false when it cannot.
 bool WriteRgbaPng(const RgbaImage& image, const std::filesystem::path& path);
+// Writes a read-back frame (ARGB, top row first) as an opaque PNG; false when it cannot.
+bool WriteFramePng(int width, int height, const std::vector<std::uint32_t>& argb, const std::filesystem::path& path);
 
 }  // namespace test

@@ -2,11 +2,14 @@
 
 #include "Core/Render/DX9/IndexBufferImplDX9.h"
 #include "Core/Render/DX9/VertexBufferImplDX9.h"
+#include "Core/Render/Graphics.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/OpacityMask.h"
 #include "Core/Render/ShaderImpl.h"
 #include "Core/Render/Texture.h"
 #include "Platform/Gpu/GlDevice.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -214,6 +217,23 @@ std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t he
         return nullptr;
     }
     return render;
+}
+
+std::vector<uint32_t> DrawFrame(render::RenderDX9& render, gpu::GlDevice& device, const math::Point4& clear,
+                                const std::function<void(render::Graphics&)>& draw) {
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(render.IsDeviceReady());
+    EXPECT_EQ(render.BeginScene(), QV_OK);
+    {
+        render::Graphics graphics(&render);
+        graphics.Clear(render::CLEAR_TARGET, clear, 1.f, 0);
+        draw(graphics);
+    }
+    EXPECT_EQ(render.EndScene(), QV_OK);
+    EXPECT_EQ(render.Present(), QV_OK);
+    EXPECT_EQ(render.ReplayCommandBuffer(), QV_OK);
+    EXPECT_TRUE(device.ReadPixels(nullptr, &pixels));
+    return pixels;
 }
 
 }  // namespace test

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "Core/Render/DX9/RenderDX9.h"
+#include "Core/Math/Point4.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/RenderInitParam.h"
 #include "Platform/Gpu/RecordingDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace gpu {
 class GlDevice;
+}
+namespace render {
+class Graphics;
 }
 
 namespace test {
@@ -23,6 +28,11 @@ render::RenderInitParam ScreenParam(uint32_t width, uint32_t height, bool window
 // no device can be made.
 std::unique_ptr<render::RenderDX9> OffscreenGlRender(uint32_t width, uint32_t height, gpu::GlDevice** device = nullptr,
                                                      bool windowed = true);
+
+// One frame on the off-screen device, cleared to the colour and drawn by draw, then replayed; its pixels as
+// ARGB, top row first. Failures of the frame are reported to the running test.
+std::vector<uint32_t> DrawFrame(render::RenderDX9& render, gpu::GlDevice& device, const math::Point4& clear,
+                                const std::function<void(render::Graphics&)>& draw);
 
 // A renderer whose device writes down every call it receives.
 class RecordingRender {

@@ -1,10 +1,6 @@
 // The sample's sprites drawn through the real renderer on an off-screen OpenGL device and read back.
 
-#include "Core/Render/DX9/RenderDX9.h"
-#include "Core/Render/Graphics.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "support/GlDriver.h"
-#include "support/RenderTestSupport.h"
+#include "GlDrawFixture.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "td/TDAnimatedSprite.h"
 #include "td/TDAnimation.h"
@@ -22,42 +18,17 @@ using render::Graphics;
 
 constexpr uint32_t kGround = 0xFF334D33;
 
-class TDSpriteDrawTest : public testing::Test {
+class TDSpriteDrawTest : public test::GlDrawFixture<320, 200> {
 protected:
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 200;
-
     void SetUp() override {
-        test::KeepGlDriverLoaded();
-        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
-        ASSERT_NE(mRender, nullptr);
-        mRender->SetSleepFunction([](uint32_t) {});
-        TDResources::instance()->setRender(mRender.get());
+        GlDrawFixture::SetUp();
         for (const char16_t* root : {u"td/units/t1units", u"td/towers/cannon", u"td/data/ui_parts"}) {
             TDResources::instance()->loadFolder(root);
         }
     }
 
-    void TearDown() override {
-        TDResources::instance()->clear();
-        TDResources::instance()->setRender(nullptr);
-        mRender.reset();
-    }
-
     std::vector<uint32_t> Frame(const std::function<void(Graphics&)>& draw) {
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(mRender->IsDeviceReady());
-        EXPECT_EQ(mRender->BeginScene(), QV_OK);
-        {
-            Graphics graphics(mRender.get());
-            graphics.Clear(render::CLEAR_TARGET, math::Point4::FromARGB(kGround), 1.f, 0);
-            draw(graphics);
-        }
-        EXPECT_EQ(mRender->EndScene(), QV_OK);
-        EXPECT_EQ(mRender->Present(), QV_OK);
-        EXPECT_EQ(mRender->ReplayCommandBuffer(), QV_OK);
-        EXPECT_TRUE(mDevice->ReadPixels(nullptr, &pixels));
-        return pixels;
+        return GlDrawFixture::Frame(math::Point4::FromARGB(kGround), draw);
     }
 
     // Pixels of the box [x0, x1) x [y0, y1) that are not the ground.
@@ -80,8 +51,6 @@ protected:
         frame.drawPlaced(graphics);
     }
 
-    std::unique_ptr<render::RenderDX9> mRender;
-    gpu::GlDevice* mDevice = nullptr;
     test::ScopedCurrentDirectory mRoot{QV_SAMPLE};
 };
 

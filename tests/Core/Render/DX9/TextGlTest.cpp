@@ -47,19 +47,7 @@ protected:
 
     // One frame on black; the pixels as ARGB, top row first.
     std::vector<uint32_t> Frame(const std::function<void(render::Graphics&)>& draw) {
-        EXPECT_TRUE(mRender->IsDeviceReady());
-        EXPECT_EQ(mRender->BeginScene(), QV_OK);
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::CLEAR_TARGET, {0, 0, 0, 1}, 1.f, 0);
-            draw(graphics);
-        }
-        EXPECT_EQ(mRender->EndScene(), QV_OK);
-        EXPECT_EQ(mRender->Present(), QV_OK);
-        EXPECT_EQ(mRender->ReplayCommandBuffer(), QV_OK);
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(mDevice->ReadPixels(nullptr, &pixels));
-        return pixels;
+        return test::DrawFrame(*mRender, *mDevice, {0, 0, 0, 1}, draw);
     }
 
     test::ScopedCurrentDirectory mSample{QV_SAMPLE};
@@ -164,12 +152,7 @@ TEST_F(TextGlTest, TheSixFontsDrawTheirOwnStyles) {
     EXPECT_NE(widths[0], widths[1]) << "body and title style at one size";
     EXPECT_GT(widths[4], widths[2] * 1.5f);
     if (const char* path = std::getenv("QV_TEXT_PNG")) {
-        test::RgbaImage image{kWidth, kHeight, {}};
-        for (uint32_t argb : pixels) {
-            image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                                                 static_cast<uint8_t>(argb), 255});
-        }
-        EXPECT_TRUE(test::WriteRgbaPng(image, path));
+        EXPECT_TRUE(test::WriteFramePng(kWidth, kHeight, pixels, path));
     }
 }
 

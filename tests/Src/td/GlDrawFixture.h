@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Core/Render/DX9/RenderDX9.h"
+#include "Core/Render/Graphics.h"
+#include "Platform/Gpu/GlDevice.h"
+#include "support/GlDriver.h"
+#include "support/RenderTestSupport.h"
+#include "td/TDResources.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace test {
+
+// A renderer on an off-screen OpenGL device of the given size that the sprite resources load their
+// pictures through; frames are drawn, replayed and read back.
+template <int Width, int Height>
+class GlDrawFixture : public testing::Test {
+protected:
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
+
+    void SetUp() override {
+        KeepGlDriverLoaded();
+        mRender = OffscreenGlRender(kWidth, kHeight, &mDevice);
+        ASSERT_NE(mRender, nullptr);
+        mRender->SetSleepFunction([](uint32_t) {});
+        TDResources::instance()->setRender(mRender.get());
+    }
+
+    void TearDown() override {
+        TDResources::instance()->clear();
+        TDResources::instance()->setRender(nullptr);
+        mRender.reset();
+    }
+
+    std::vector<uint32_t> Frame(const math::Point4& clear, const std::function<void(render::Graphics&)>& draw) {
+        return DrawFrame(*mRender, *mDevice, clear, draw);
+    }
+
+    std::unique_ptr<render::RenderDX9> mRender;
+    gpu::GlDevice* mDevice = nullptr;
+};
+
+}  // namespace test
