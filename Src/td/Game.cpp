@@ -2,7 +2,10 @@
 
 #include "Core/File/FileManager.h"
 #include "Core/File/Profiles.h"
+#include "Core/Sound/SoundSystem.h"
+#include "Framework/GameWindow.h"
 #include "td/LocalStrings.h"
+#include "td/PlayerProfile.h"
 
 namespace {
 
@@ -33,6 +36,32 @@ QVResultEnum Game::PreInit() {
     file::Profiles* profiles = file::Profiles::GetInstance();
     profiles->Load();
     mWindowed = IsWindowedInProfile(profiles->GetCurrentProfile());
+    return QV_OK;
+}
+
+void Game::OnActivate() {
+    if (IsPackMode()) {
+        return framework::GameApplication::OnActivate();
+    }
+    SoundSystem::GetInstance()->Resume();
+}
+
+void Game::OnDeactivate() {
+    if (IsPackMode()) {
+        return framework::GameApplication::OnDeactivate();
+    }
+    SoundSystem::GetInstance()->Pause();
+}
+
+QVResultEnum Game::SwitchScreenMode() {
+    const bool windowed = GetWindow()->IsWindowed();
+    if (QVResultEnum result = framework::GameApplication::SwitchScreenMode(); result != QV_OK) {
+        return result;
+    }
+    // A window that does not fit leaves full screen as it was: nothing to keep then.
+    if (!IsPackMode() && GetWindow()->IsWindowed() != windowed) {
+        PlayerProfile(nullptr).setFullscreen(windowed);
+    }
     return QV_OK;
 }
 
