@@ -4,7 +4,8 @@
 #include "Core/Resource/ResourcePtr.h"
 #include "Framework/GameApplication.h"
 
-// The game's application object: design size, folders, pack, profiles, window mode, the sound's pause and the game-wide art.
+// The game's application object: design size, folders, pack, profiles, window mode, the sound's pause and
+// the game-wide art.
 class Game : public framework::GameApplication {
 public:
     Game();

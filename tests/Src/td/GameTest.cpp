@@ -188,16 +188,19 @@ void ExpectPixels(const std::vector<uint32_t>& pixels, int width, const std::vec
     }
 }
 
+// A frame cleared to black with only the game's sides drawn, read back.
+std::vector<uint32_t> DrawSides(ScreenGame& game) {
+    return test::DrawFrame(*static_cast<render::RenderDX9*>(game.GetRender()), *game.glDevice, {0.f, 0.f, 0.f, 1.f},
+                           [&game](render::Graphics& graphics) { game.drawSides(&graphics); });
+}
+
 // 1366 x 768: the design area spans pixels 171..1194, so the sides fill what lies beside it.
 TEST_F(GameScreenTest, SidesFillTheVisibleDesignBesideTheDesignAreaAtFullHeight) {
     WriteArt(mRoot);
     ScreenGame game(1366, 768, /*drawn=*/true);
     ASSERT_EQ(Start(game), QV_OK);
     ASSERT_NE(game.glDevice, nullptr);
-    const std::vector<uint32_t> pixels = test::DrawFrame(*static_cast<render::RenderDX9*>(game.GetRender()),
-                                                         *game.glDevice, {0.f, 0.f, 0.f, 1.f},
-                                                         [&game](render::Graphics& graphics) { game.drawSides(&graphics); });
-    ExpectPixels(pixels, 1366, {{0, 0, kRed}, {170, 767, kRed}, {172, 400, kBlack}, {1193, 400, kBlack},
+    ExpectPixels(DrawSides(game), 1366, {{0, 0, kRed}, {170, 767, kRed}, {172, 400, kBlack}, {1193, 400, kBlack},
                                 {1196, 0, kGreen}, {1365, 767, kGreen}});
 }
 
@@ -230,9 +233,8 @@ TEST_F(GameScreenTest, TheLoadingScreenShowsOnlyTheLoadingImageAtTheDesignOrigin
 TEST_F(GameScreenTest, MissingArtDrawsNothing) {
     ScreenGame game(1366, 768, /*drawn=*/true);
     ASSERT_EQ(Start(game), QV_OK);
-    const std::vector<uint32_t> sides = test::DrawFrame(*static_cast<render::RenderDX9*>(game.GetRender()),
-                                                        *game.glDevice, {0.f, 0.f, 0.f, 1.f},
-                                                        [&game](render::Graphics& graphics) { game.drawSides(&graphics); });
+    ASSERT_NE(game.glDevice, nullptr);
+    const std::vector<uint32_t> sides = DrawSides(game);
     EXPECT_TRUE(std::all_of(sides.begin(), sides.end(), [](uint32_t p) { return p == kBlack; }));
     game.drawLoadingScreen();
     std::vector<uint32_t> loading;
