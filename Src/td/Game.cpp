@@ -1,10 +1,33 @@
 #include "td/Game.h"
 
+#include "Core/Base/Log.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
 #include "Core/File/Profiles.h"
+#include "Core/Math/Transform2D.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Render.h"
+#include "Core/Resource/ResourceManager.h"
+#include "Core/Sound/SoundSystem.h"
+#include "Framework/GameWindow.h"
 #include "td/LocalStrings.h"
+#include "td/PlayerProfile.h"
+#include "td/TMobShader.h"
 
 namespace {
+
+const math::Point4 kOpaqueBlack{0.f, 0.f, 0.f, 1.f};
+
+// The image scaled by s, the given corner of it at the point.
+void DrawScaled(render::Graphics* graphics, const render::Image& image, int hAlign, float s, const math::Point2& at) {
+    math::Transform2D placement;
+    placement.Scale(s, s);
+    placement.Translate(at.x, at.y);
+    auto draw = graphics->DrawImage(image);
+    draw->mHAlign = hAlign;
+    draw->mVAlign = render::ALIGN_START;
+    draw.Transform(placement);
+}
 
 // Full screen unless the current profile says otherwise; an "fs" without "v" means windowed.
 bool IsWindowedInProfile(const tinyxml2::XMLElement* profile) {
@@ -25,7 +48,12 @@ Game::Game() {
     mProduct = u"Glimmerholt-KV";
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    mLoadingImage.Release();
+    mSideLeft.Release();
+    mSideRight.Release();
+    mMobShader = {};
+}
 
 QVResultEnum Game::PreInit() {
     file::FileManager::GetInstance()->GetMounts()[u"td/"] = u"data.dat";
@@ -36,8 +64,86 @@ QVResultEnum Game::PreInit() {
     return QV_OK;
 }
 
-QVResultEnum Game::InitGame() {
+void Game::OnActivate() {
+    if (IsPackMode()) {
+        return framework::GameApplication::OnActivate();
+    }
+    SoundSystem::GetInstance()->Resume();
+}
+
+void Game::OnDeactivate() {
+    if (IsPackMode()) {
+        return framework::GameApplication::OnDeactivate();
+    }
+    SoundSystem::GetInstance()->Pause();
+}
+
+QVResultEnum Game::SwitchScreenMode() {
+    const bool windowed = GetWindow()->IsWindowed();
+    if (QVResultEnum result = framework::GameApplication::SwitchScreenMode(); result != QV_OK) {
+        return result;
+    }
+    // A window that does not fit leaves full screen as it was: nothing to keep then.
+    if (!IsPackMode() && GetWindow()->IsWindowed() != windowed) {
+        PlayerProfile(nullptr).setFullscreen(windowed);
+    }
     return QV_OK;
+}
+
+// Missing art leaves its handle empty, which draws nothing: the game starts all the same.
+QVResultEnum Game::InitGame() {
+    mMobShader = resource::ResourceManager::GetInstance()->Get<TMobShader>(u"td/Shaders/MobShader/DX/");
+    if (auto* shader = mMobShader.As<TMobShader>(); shader != nullptr && !shader->IsLoaded()) {
+        if (shader->SetRender(GetRender()) != QV_OK || shader->Load() != QV_OK) {
+            QV_LOG(u"Game: the tint shader cannot be loaded\n", base::MakeLogStyle(u"error"));
+        }
+    }
+    if (std::unique_ptr<file::ImageContainer> sides =
+            file::FileManager::GetInstance()->OpenImageContainer(u"td/data/sides")) {
+        mSideLeft = LoadImage(u"l", sides.get());
+        mSideRight = LoadImage(u"r", sides.get());
+    }
+    mLoadingImage = LoadImage(u"td/data/loading", nullptr);
+    return QV_OK;
+}
+
+void Game::drawSides(render::Graphics* graphics) {
+    if (mSideLeft.GetHeight() <= 0) {
+        return;
+    }
+    const float s = GetScreenLayout().mVisibleDesign.h / static_cast<float>(mSideLeft.GetHeight());
+    DrawScaled(graphics, mSideLeft, render::ALIGN_END, s, {0.f, 0.f});
+    DrawScaled(graphics, mSideRight, render::ALIGN_START, s, {static_cast<float>(mDesignWidth), 0.f});
+}
+
+// With the off-screen target the screen is drawn in its pixels: the image is enlarged as the target is and
+// placed where the design's origin shows, as it is without the target.
+void Game::drawLoadingScreen() {
+    render::Render* render = GetRender();
+    if (render == nullptr || !render->IsDeviceReady()) {
+        return;
+    }
+    if (render->BeginScene() != QV_OK) {
+        return;
+    }
+    {
+        render::Graphics graphics(render);
+        graphics.Clear(render::CLEAR_TARGET, kOpaqueBlack, 1.f, 0);
+        const framework::ScreenLayout& screen = GetScreenLayout();
+        if (GetTarget() != nullptr) {
+            const math::Point2 scale = screen.mTargetScale;
+            math::Transform2D placement;
+            placement.Scale(scale.x, scale.y);
+            placement.Translate(screen.mTargetCenter.x - scale.x * static_cast<float>(mDesignWidth) / 2.f,
+                                screen.mTargetCenter.y - scale.y * static_cast<float>(mDesignHeight) / 2.f);
+            graphics.DrawImage(mLoadingImage).Transform(placement);
+        } else {
+            graphics.DrawImage(mLoadingImage);
+        }
+    }
+    if (render->EndScene() == QV_OK && render->Present() == QV_OK) {
+        render->ReplayCommandBuffer();
+    }
 }
 
 QVResultEnum Game::UpdateGame(float) {

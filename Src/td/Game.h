@@ -1,15 +1,35 @@
 #pragma once
 
+#include "Core/Render/Image.h"
+#include "Core/Resource/ResourcePtr.h"
 #include "Framework/GameApplication.h"
 
-// The game's application object: design size, folders, pack, profiles and window mode.
+// The game's application object: design size, folders, pack, profiles, window mode, the sound's pause and
+// the game-wide art.
 class Game : public framework::GameApplication {
 public:
     Game();
     ~Game() override;
 
+    // Sound stops while the window is inactive. The pack tool keeps the base's hooks: it has no game.
+    void OnActivate() override;
+    void OnDeactivate() override;
+    // After a real change the profile keeps the new mode for the next start.
+    QVResultEnum SwitchScreenMode() override;
+
+    // The side art beside the 1024-wide design area, scaled to the visible design height.
+    void drawSides(render::Graphics* graphics);
+    // One whole frame that shows only the loading image, for the moments the loop stands still.
+    void drawLoadingScreen();
+
 protected:
     QVResultEnum PreInit() override;
     QVResultEnum InitGame() override;
     QVResultEnum UpdateGame(float dt) override;
+
+private:
+    render::Image mSideLeft;
+    render::Image mSideRight;
+    render::Image mLoadingImage;
+    resource::ResourcePtr mMobShader;
 };
