@@ -5,13 +5,17 @@
 #include "Core/File/ImageContainer.h"
 #include "Core/File/Profiles.h"
 #include "Core/Math/Transform2D.h"
+#include "Core/Gui/FrameManager.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
-#include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SoundSystem.h"
 #include "Framework/GameWindow.h"
+#include "td/GameWindow.h"
 #include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
+#include "td/RenderResource.h"
+#include "td/TDMap.h"
 #include "td/TMobShader.h"
 
 namespace {
@@ -46,13 +50,42 @@ Game::Game() {
     mMaxDesignWidth = 1366;
     mCompany = u"Brisko";
     mProduct = u"Glimmerholt-KV";
+    sCurrent = this;
 }
 
+// The frames go before the particle atlas they may draw from is gone, and before the base tears down the
+// renderer.
 Game::~Game() {
+    if (render::ParticleSystem::Exists()) {
+        render::ParticleSystem::GetInstance()->ReleaseAtlasImages();
+    }
+    if (widget::FrameManager* frames = GetFrameManager(); frames != nullptr) {
+        frames->RemoveAllFrames(/*remove=*/true, /*recursive=*/true);
+    }
+    mBoard = nullptr;
     mLoadingImage.Release();
     mSideLeft.Release();
     mSideRight.Release();
     mMobShader = {};
+    if (sCurrent == this) {
+        sCurrent = nullptr;
+    }
+}
+
+TDMap* Game::getMap() {
+    return sCurrent != nullptr && sCurrent->mBoard != nullptr ? sCurrent->mBoard->getMap() : nullptr;
+}
+
+QVResultEnum Game::OnKeyDown(int key) {
+    return mBoard != nullptr ? static_cast<widget::WidgetListener*>(mBoard)->OnKeyDown(key) : framework::GameApplication::OnKeyDown(key);
+}
+
+QVResultEnum Game::OnKeyUp(int key) {
+    return mBoard != nullptr ? static_cast<widget::WidgetListener*>(mBoard)->OnKeyUp(key) : framework::GameApplication::OnKeyUp(key);
+}
+
+QVResultEnum Game::OnChar(char16_t character) {
+    return mBoard != nullptr ? static_cast<widget::WidgetListener*>(mBoard)->OnChar(character) : framework::GameApplication::OnChar(character);
 }
 
 QVResultEnum Game::PreInit() {
@@ -76,6 +109,9 @@ void Game::OnDeactivate() {
         return framework::GameApplication::OnDeactivate();
     }
     SoundSystem::GetInstance()->Pause();
+    if (TDMap* map = getMap(); map != nullptr) {
+        map->pauseIfPlaying();
+    }
 }
 
 QVResultEnum Game::SwitchScreenMode() {
@@ -92,18 +128,19 @@ QVResultEnum Game::SwitchScreenMode() {
 
 // Missing art leaves its handle empty, which draws nothing: the game starts all the same.
 QVResultEnum Game::InitGame() {
-    mMobShader = resource::ResourceManager::GetInstance()->Get<TMobShader>(u"td/Shaders/MobShader/DX/");
-    if (auto* shader = mMobShader.As<TMobShader>(); shader != nullptr && !shader->IsLoaded()) {
-        if (shader->SetRender(GetRender()) != QV_OK || shader->Load() != QV_OK) {
-            QV_LOG(u"Game: the tint shader cannot be loaded\n", base::MakeLogStyle(u"error"));
-        }
-    }
+    mMobShader = LoadRenderResource<TMobShader>(u"td/Shaders/MobShader/DX/", GetRender());
     if (std::unique_ptr<file::ImageContainer> sides =
             file::FileManager::GetInstance()->OpenImageContainer(u"td/data/sides")) {
         mSideLeft = LoadImage(u"l", sides.get());
         mSideRight = LoadImage(u"r", sides.get());
     }
     mLoadingImage = LoadImage(u"td/data/loading", nullptr);
+    auto board = std::make_unique<GameWindow>();
+    if (SetRootFrame(board.get()) == QV_OK) {
+        mBoard = board.release();
+    } else {
+        QV_LOG(u"Game: the root board cannot be installed\n", base::MakeLogStyle(u"error"));
+    }
     return QV_OK;
 }
 

@@ -4,6 +4,9 @@
 #include "Core/Resource/ResourcePtr.h"
 #include "Framework/GameApplication.h"
 
+class GameWindow;
+class TDMap;
+
 // The game's application object: design size, folders, pack, profiles, window mode, the sound's pause and
 // the game-wide art.
 class Game : public framework::GameApplication {
@@ -11,7 +14,17 @@ public:
     Game();
     ~Game() override;
 
-    // Sound stops while the window is inactive. The pack tool keeps the base's hooks: it has no game.
+    // The game of this process, null before it is made and after it is gone.
+    static Game* current() { return sCurrent; }
+    // The level controller of the root board; null until the board is installed (never in "--pack" mode).
+    static TDMap* getMap();
+
+    // Keys and characters go to the root board, not through the frame manager.
+    QVResultEnum OnKeyDown(int key) override;
+    QVResultEnum OnKeyUp(int key) override;
+    QVResultEnum OnChar(char16_t character) override;
+
+    // Sound stops while the window is inactive, and a level being played pauses. The pack tool keeps the base's hooks: it has no game.
     void OnActivate() override;
     void OnDeactivate() override;
     // After a real change the profile keeps the new mode for the next start.
@@ -28,6 +41,9 @@ protected:
     QVResultEnum UpdateGame(float dt) override;
 
 private:
+    static inline Game* sCurrent = nullptr;
+
+    GameWindow* mBoard = nullptr;  // the frame manager owns it
     render::Image mSideLeft;
     render::Image mSideRight;
     render::Image mLoadingImage;

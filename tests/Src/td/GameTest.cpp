@@ -17,6 +17,8 @@
 #include "support/ScopedCurrentDirectory.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "td/TDMap.h"
+#include "td/TDPlayerStats.h"
 #include "td/TMobShader.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,14 @@ TEST(GameTest, FocusLossSilencesEverySoundUntilTheWindowIsBack) {
     game.OnActivate();
     EXPECT_TRUE(sound->IsPlaying()) << "the sound goes on where it stood";
     EXPECT_GT(test::PeakLevel(mix->Render(100)), 0.f);
+}
+
+TEST(GameTest, WithoutItsBoardTheGameKeepsTheBaseInput) {
+    Game game;
+    EXPECT_EQ(Game::getMap(), nullptr);
+    EXPECT_EQ(game.OnKeyDown('m'), QV_OK);
+    EXPECT_EQ(game.OnKeyUp('m'), QV_OK);
+    EXPECT_EQ(game.OnChar(u'm'), QV_OK);
 }
 
 // The game on a real (off-screen) window, on one monitor, over a device that writes down its calls or over an
@@ -140,6 +150,24 @@ TEST_F(GameScreenTest, ARealSwitchIsKeptInTheProfile) {
     EXPECT_EQ(StoredFullScreen(), "windowed");
     ASSERT_EQ(game.SwitchScreenMode(), QV_OK);
     EXPECT_EQ(StoredFullScreen(), "full screen");
+}
+
+TEST_F(GameScreenTest, TheInstalledBoardGetsTheKeysAndALevelPausesWhenTheWindowLosesFocus) {
+    ScreenGame game(1920, 1080);
+    ASSERT_EQ(Start(game), QV_OK);
+    TDMap* map = Game::getMap();
+    ASSERT_NE(map, nullptr);
+    map->mCheats = true;
+    map->mScreenState = TDMap::kPlaying;
+    const int coins = map->mPurse->coins;
+    game.OnKeyDown('m');
+    EXPECT_EQ(map->mPurse->coins, coins + 1000) << "a cheat key reaches the board";
+
+    game.OnDeactivate();
+    EXPECT_EQ(map->mScreenState, TDMap::kPaused);
+    map->mScreenState = TDMap::kMainMenu;
+    game.OnDeactivate();
+    EXPECT_EQ(map->mScreenState, TDMap::kMainMenu) << "a menu only loses its sound";
 }
 
 TEST_F(GameScreenTest, ASwitchToAWindowThatDoesNotFitKeepsTheProfile) {

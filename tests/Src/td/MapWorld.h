@@ -118,6 +118,7 @@ public:
     }
 
     std::unique_ptr<TDMap> map;
+    file::Profiles& profiles() { return mProfiles; }
 
 private:
     TempDir mRoot;

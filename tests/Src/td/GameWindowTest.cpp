@@ -1,0 +1,188 @@
+#include "td/GameWindow.h"
+
+#include "MapWorld.h"
+#include "td/HUDWindow.h"
+#include "td/PlayerProfile.h"
+#include "td/TDMap.h"
+#include "td/TDPlayerStats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::MapWorld;
+
+// An overlay that writes down what reaches it, and its end.
+class RecordingWindow : public HUDWindow {
+public:
+    explicit RecordingWindow(std::vector<std::string>& calls) : HUDWindow(HUDFonts{}), mCalls(calls) {}
+    ~RecordingWindow() override { mCalls.push_back("deleted"); }
+
+    void update(float) override { mCalls.push_back("update"); }
+    void onMouseDown(int x, int y) override { record("down", x, y); }
+    void onMouseUp(int x, int y) override { record("up", x, y); }
+    void onMouseMove(int x, int y) override { record("move", x, y); }
+
+private:
+    void record(const char* what, int x, int y) {
+        mCalls.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::vector<std::string>& mCalls;
+};
+
+// The board over a played level of a one-road map.
+class GameWindowTest : public testing::Test {
+protected:
+    GameWindowTest() : world(MapWorld::Data{}), board(&world.profiles()) {
+        board.Init();
+        map().startLevel(0, 0, 1);
+    }
+
+    TDMap& map() { return *board.getMap(); }
+
+    // What the overlays hear, kept until the board has deleted them.
+    std::vector<std::string> calls;
+    std::vector<std::string> banner;
+    std::vector<std::string> second;
+    MapWorld world;
+    GameWindow board;
+};
+
+TEST_F(GameWindowTest, AnOpenDialogTakesTheMouseAndOnlyALeftPressCounts) {
+    board.showDialog(std::make_unique<RecordingWindow>(calls));
+    const struct {
+        const char* event;
+        int button;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"press", 3, {}},
+        {"press", 1, {"down 12,7", "move 12,7"}},
+        {"release", 3, {"up 12,7"}},
+        {"release", 1, {"up 12,7"}},
+        {"move", 0, {"move 12,7"}},
+        {"drag", 0, {"move 12,7"}},
+    };
+    const math::Point3 point{12.9f, 7.2f, 0.0f};
+    for (const auto& c : cases) {
+        calls.clear();
+        const std::string event = c.event;
+        if (event == "press") {
+            board.OnWidgetMouseDown(point, c.button);
+        } else if (event == "release") {
+            board.OnWidgetMouseUp(point, c.button);
+        } else if (event == "move") {
+            board.OnWidgetMouseMove(point);
+        } else {
+            board.OnWidgetMouseDrag(point);
+        }
+        EXPECT_EQ(calls, c.expected) << c.event << " " << c.button;
+    }
+    EXPECT_EQ(board.getCursorX(), 12);
+    EXPECT_EQ(board.getCursorY(), 7);
+}
+
+TEST_F(GameWindowTest, ADeadOverlayIsDeletedByTheNextUpdateAndANewOneReplacesTheOld) {
+    board.showDialog(std::make_unique<RecordingWindow>(calls));
+    board.showBanner(std::make_unique<RecordingWindow>(banner));
+    board.OnUpdate(MapWorld::kStep);
+    EXPECT_EQ(calls, std::vector<std::string>{"update"});
+
+    board.getDialog()->alive = false;
+    board.OnUpdate(MapWorld::kStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"update", "deleted"}));
+    EXPECT_EQ(board.getDialog(), nullptr);
+    board.OnWidgetMouseDown({1.0f, 1.0f, 0.0f}, 1);  // reaches nobody once the dialog is gone
+
+    board.showBanner(std::make_unique<RecordingWindow>(second));
+    EXPECT_EQ(banner.back(), "deleted") << "a banner opened over a live one replaces it";
+    board.OnUpdate(MapWorld::kStep);
+    EXPECT_EQ(second, std::vector<std::string>{"update"});
+}
+
+TEST_F(GameWindowTest, TheFrameRateMeanChangesExactlyEveryHundredFrames) {
+    // The statistics are process-wide: a full round first, so the rounds below start at a known frame.
+    int sinceChange = 0;
+    for (float before = GameWindow::framesPerSecond(); sinceChange < 100; ++sinceChange) {
+        board.OnUpdate(1.0f / 50.0f);
+        if (GameWindow::framesPerSecond() != before) {
+            break;
+        }
+    }
+    std::vector<int> changes;
+    float mean = GameWindow::framesPerSecond();
+    for (int frame = 1; frame <= 250; ++frame) {
+        board.OnUpdate(1.0f / 25.0f);
+        if (GameWindow::framesPerSecond() != mean) {
+            mean = GameWindow::framesPerSecond();
+            changes.push_back(frame);
+        }
+    }
+    EXPECT_EQ(changes, (std::vector<int>{100}));
+    EXPECT_FLOAT_EQ(mean, 25.0f);
+    board.OnUpdate(1.0f / 10.0f);
+    for (int frame = 0; frame < 48; ++frame) {
+        board.OnUpdate(1.0f / 25.0f);
+    }
+    EXPECT_FLOAT_EQ(GameWindow::framesPerSecond(), 25.0f) << "not before the hundredth frame";
+    board.OnUpdate(1.0f / 10.0f);
+    EXPECT_FLOAT_EQ(GameWindow::framesPerSecond(), (98 * 25.0f + 2 * 10.0f) / 100.0f);
+}
+
+TEST_F(GameWindowTest, CheatKeysActOnlyWithTheFlagWhileALevelIsPlayed) {
+    const struct {
+        bool cheats;
+        int state;
+        int coins;
+    } cases[] = {{false, TDMap::kPlaying, 0}, {true, TDMap::kPaused, 0}, {true, TDMap::kMainMenu, 0},
+                 {true, TDMap::kPlaying, 1000}};
+    for (const auto& c : cases) {
+        map().mCheats = c.cheats;
+        map().mScreenState = c.state;
+        const int coins = map().mPurse->coins;
+        board.OnKeyDown('m');
+        EXPECT_EQ(map().mPurse->coins - coins, c.coins) << c.cheats << " " << c.state;
+    }
+}
+
+TEST_F(GameWindowTest, CheatKeysChangeTheLevel) {
+    map().mCheats = true;
+    const int gems = map().mProfile->getGems();
+    board.OnKeyDown('c');
+    EXPECT_EQ(map().mProfile->getGems(), gems + 100) << "the profile keeps the new total";
+    board.OnKeyDown('h');
+    EXPECT_EQ(map().mHealth, 100.0f);
+    EXPECT_EQ(map().mMaxHealth, 100.0f);
+    board.OnKeyDown('1');
+    board.OnKeyDown('3');
+    EXPECT_TRUE(map().mDebugOverlay);
+    EXPECT_TRUE(map().mDebugUnits);
+    board.OnKeyDown('1');
+    EXPECT_FALSE(map().mDebugOverlay);
+    board.OnKeyDown('r');
+    EXPECT_EQ(map().mHealth, 25.0f) << "the level starts again";
+    EXPECT_EQ(map().mScreenState, TDMap::kPlaying);
+    board.OnKeyDown('w');
+    EXPECT_EQ(map().mScreenState, TDMap::kWon);
+    map().restartLevel();
+    board.OnKeyDown('l');
+    EXPECT_EQ(map().mScreenState, TDMap::kLost);
+}
+
+TEST_F(GameWindowTest, InitTakesEveryMouseEventAndGivesThePurseTheProfilesGems) {
+    board.showDialog(std::make_unique<RecordingWindow>(calls));
+    for (const math::Point2 point : {math::Point2{-9000.0f, 9000.0f}, math::Point2{500.0f, 300.0f}}) {
+        bool handled = false;
+        ASSERT_EQ(board.HitTestMouseUp(point.x, point.y, 1, handled), QV_OK);
+        EXPECT_TRUE(handled) << point.x;
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"up -9000,9000", "up 500,300"}));
+    GameWindow another(&world.profiles());
+    map().mPurse->addCrystals(7);
+    another.Init();
+    EXPECT_EQ(another.getMap()->mPurse->crystals, map().mProfile->getGems());
+}
+
+}  // namespace
