@@ -69,18 +69,8 @@ protected:
     }
 
     std::vector<uint32_t> DrawFrame(widget::FrameManager& manager) {
-        EXPECT_EQ(mRender->BeginScene(), QV_OK);
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::CLEAR_TARGET, {0.f, 0.f, 0.2f, 1.f}, 1.f, 0);
-            EXPECT_EQ(manager.Draw(&graphics), QV_OK);
-        }
-        EXPECT_EQ(mRender->EndScene(), QV_OK);
-        EXPECT_EQ(mRender->Present(), QV_OK);
-        EXPECT_EQ(mRender->ReplayCommandBuffer(), QV_OK);
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(mDevice->ReadPixels(nullptr, &pixels));
-        return pixels;
+        return test::DrawFrame(*mRender, *mDevice, {0.f, 0.f, 0.2f, 1.f},
+                               [&](render::Graphics& graphics) { EXPECT_EQ(manager.Draw(&graphics), QV_OK); });
     }
 
     static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {

@@ -67,20 +67,11 @@ protected:
 
     // The frame drawn over a dark grey background, read back.
     std::vector<uint32_t> Draw(const std::vector<render::ParticleEmitter*>& emitters) {
-        EXPECT_EQ(mRender->BeginScene(), QV_OK);
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::CLEAR_TARGET, {0.25f, 0.25f, 0.25f, 1.f}, 1.f, 0);
+        return test::DrawFrame(*mRender, *mDevice, {0.25f, 0.25f, 0.25f, 1.f}, [&](render::Graphics& graphics) {
             for (render::ParticleEmitter* emitter : emitters) {
                 graphics.DrawParticles(emitter);
             }
-        }
-        EXPECT_EQ(mRender->EndScene(), QV_OK);
-        EXPECT_EQ(mRender->Present(), QV_OK);
-        EXPECT_EQ(mRender->ReplayCommandBuffer(), QV_OK);
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(mDevice->ReadPixels(nullptr, &pixels));
-        return pixels;
+        });
     }
 
     static testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
