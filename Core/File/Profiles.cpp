@@ -182,8 +182,14 @@ QVResultEnum Profiles::Save() {
     if (mDocument == nullptr || mSaveBlocked) {
         return QV_FAIL;
     }
+    // Only the declaration and the root go back: stray text beside the root parses once but may not print back
+    // into something that parses again.
     tinyxml2::XMLPrinter printer;
-    mDocument->Print(&printer);
+    for (const tinyxml2::XMLNode* node = mDocument->FirstChild(); node != nullptr; node = node->NextSibling()) {
+        if (node->ToDeclaration() != nullptr || node == mRoot) {
+            node->Accept(&printer);
+        }
+    }
     const base::WString path = GetFilePath();
     const auto size = static_cast<base::u32>(printer.CStrSize() - 1);
     const QVResultEnum saved = ReplaceFile(path, [&printer, size](base::FileStream& stream) {

@@ -143,6 +143,22 @@ TEST(Profiles, UnreadableFileIsKeptAsideAndAFreshListStarts) {
     }
 }
 
+TEST(Profiles, StrayTextBesideTheRootIsNotWrittenBack) {
+    UserFolder f;
+    // Parses once, but printed back with its text escaped it would not parse again.
+    f.dir.Write("profiles.xml", "<Profiles><Profile name=\"a\"/></Profiles>\"b\"/></Profiles>");
+    {
+        file::Profiles profiles(&f.folder);
+        profiles.Load();
+        ASSERT_EQ(profiles.GetProfileNames(), (Names{u"a"}));
+        ASSERT_EQ(profiles.Save(), QV_OK);
+    }
+    file::Profiles reread(&f.folder);
+    reread.Load();
+    EXPECT_EQ(reread.GetProfileNames(), (Names{u"a"}));
+    EXPECT_FALSE(std::filesystem::exists(f.dir.Path() / "profiles.xml.bad"));
+}
+
 TEST(Profiles, EveryUnreadableFileIsKeptUnderANumberOfItsOwn) {
     UserFolder f;
     const std::vector<std::pair<std::string, std::string>> starts = {
