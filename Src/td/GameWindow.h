@@ -2,6 +2,7 @@
 
 #include "Core/Gui/BaseBoard.h"
 #include "Core/Resource/ResourcePtr.h"
+#include "td/BoardFonts.h"
 
 #include <array>
 #include <memory>
@@ -29,9 +30,9 @@ public:
     TDMap* getMap() const { return mMap.get(); }
     // The fonts in the order of kFontFiles.
     const resource::ResourcePtr& getFont(size_t index) const { return mFonts.at(index); }
-    static constexpr std::array<const char16_t*, 6> kFontFiles{
-        u"td/data/fonts/main_32_1", u"td/data/fonts/main_32_2", u"td/data/fonts/main_42_1",
-        u"td/data/fonts/main_42_2", u"td/data/fonts/main_80",   u"td/data/fonts/main_42_3"};
+    static constexpr std::array<const char16_t*, 6> kFontFiles{board_fonts::kMain32_1, board_fonts::kMain32_2,
+                                                               board_fonts::kMain42_1, board_fonts::kMain42_2,
+                                                               board_fonts::kMain80,   board_fonts::kMain42_3};
 
     // An overlay opened while another is alive replaces it.
     void showDialog(std::unique_ptr<HUDWindow> dialog);

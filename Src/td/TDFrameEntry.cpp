@@ -68,8 +68,11 @@ void TDButtonFrame::onMouseMove(int px, int py) {
 }
 
 void TDButtonFrame::update(float dt) {
-    hoverScale = hovered ? std::max(hoverScale - dt * kShrinkRate, kHoverScale)
-                         : std::min(hoverScale + dt * kGrowRate, 1.0f);
+    hoverScale = easeHoverScale(hoverScale, hovered, dt, kShrinkRate, kGrowRate);
+}
+
+float easeHoverScale(float scale, bool hovered, float dt, float shrinkRate, float growRate) {
+    return hovered ? std::max(scale - dt * shrinkRate, kHoverScale) : std::min(scale + dt * growRate, 1.0f);
 }
 
 const base::ImageInfo* findPsdLayer(const file::ImageContainer& container, const base::WString& layerPath) {

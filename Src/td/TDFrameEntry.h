@@ -81,6 +81,10 @@ public:
     bool hovered = false;
 };
 
+// A hover scale one step further: down to 0.9 at `shrinkRate` per second while hovered, back up to 1.0 at
+// `growRate` otherwise.
+float easeHoverScale(float scale, bool hovered, float dt, float shrinkRate, float growRate);
+
 // The layer's description, or null.
 const base::ImageInfo* findPsdLayer(const file::ImageContainer& container, const base::WString& layerPath);
 // The layer's picture through the sprite resources' renderer; an empty image without a renderer or when
