@@ -9,11 +9,11 @@
 #include "Core/Base/SingletoneBase.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ReadTextFile.h"
-#include "td/TDDataSheets.h"
-#include "td/TDEpisodeInfo.h"
-#include "td/TDLevel.h"
-#include "td/TDRoutes.h"
-#include "td/TDUnitDB.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDEpisodeInfo.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDRoutes.h"
+#include "td/data/TDUnitDB.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>

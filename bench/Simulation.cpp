@@ -9,14 +9,14 @@
 #include "CountedAllocations.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
+#include "td/data/TDUnitDB.h"
 #include "td/PlayerProfile.h"
-#include "td/TDBullet.h"
-#include "td/TDEnemy.h"
+#include "td/sim/TDBullet.h"
+#include "td/sim/TDEnemy.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDTower.h"
+#include "td/sim/TDWaveManager.h"
 #include "td/TDMap.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDTower.h"
-#include "td/TDUnitDB.h"
-#include "td/TDWaveManager.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>

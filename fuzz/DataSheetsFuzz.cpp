@@ -1,7 +1,7 @@
 // The towers, units and ammunition sheets from arbitrary text (the three separated by form feeds) turned
 // into the registry a level start builds, then every record looked up and upgraded with nothing bought.
-#include "td/TDDataSheets.h"
-#include "td/TDUnitDB.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDUnitDB.h"
 
 #include <tinyxml2.h>
 

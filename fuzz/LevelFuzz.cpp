@@ -2,11 +2,11 @@
 // routed as a level start would.
 #include "Core/Base/Encoding.h"
 #include "Core/File/FileManager.h"
-#include "td/TDDataSheets.h"
-#include "td/TDLevel.h"
-#include "td/TDPathCache.h"
-#include "td/TDRoutes.h"
-#include "td/TDUnitDB.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDPathCache.h"
+#include "td/data/TDRoutes.h"
+#include "td/data/TDUnitDB.h"
 
 #include <tinyxml2.h>
 

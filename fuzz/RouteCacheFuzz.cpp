@@ -1,11 +1,11 @@
 // A route cache file from arbitrary bytes, read against the first sample level: a cache that is accepted
 // must hold only lanes the level's links have.
-#include "Core/File/ReadTextFile.h"
-#include "Core/File/FileManager.h"
 #include "Core/Base/Encoding.h"
-#include "td/TDLevel.h"
-#include "td/TDPathCache.h"
-#include "td/TDRouteCacheFile.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ReadTextFile.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDPathCache.h"
+#include "td/data/TDRouteCacheFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,11 +7,11 @@
 #include "Core/Base/FileStream.h"
 #include "Core/Base/SingletoneBase.h"
 #include "Core/File/FileManager.h"
-#include "td/TDDataSheets.h"
-#include "td/TDLevel.h"
-#include "td/TDRouteCacheFile.h"
-#include "td/TDRoutes.h"
-#include "td/TDUnitDB.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDRouteCacheFile.h"
+#include "td/data/TDRoutes.h"
+#include "td/data/TDUnitDB.h"
 
 #include <tinyxml2.h>
 

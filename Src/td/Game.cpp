@@ -4,8 +4,8 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/File/Profiles.h"
-#include "Core/Math/Transform2D.h"
 #include "Core/Gui/FrameManager.h"
+#include "Core/Math/Transform2D.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
@@ -14,9 +14,9 @@
 #include "td/GameWindow.h"
 #include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
-#include "td/RenderResource.h"
+#include "td/sprites/RenderResource.h"
+#include "td/sprites/TMobShader.h"
 #include "td/TDMap.h"
-#include "td/TMobShader.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/RenderState.h"
 #include "td/Game.h"
-#include "td/HUD.h"
-#include "td/HUDWindow.h"
+#include "td/hud/HUD.h"
+#include "td/hud/HUDWindow.h"
 #include "td/PlayerProfile.h"
-#include "td/RenderResource.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sprites/RenderResource.h"
 #include "td/TDMap.h"
-#include "td/TDPlayerStats.h"
 
 namespace {
 

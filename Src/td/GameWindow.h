@@ -2,7 +2,7 @@
 
 #include "Core/Gui/BaseBoard.h"
 #include "Core/Resource/ResourcePtr.h"
-#include "td/BoardFonts.h"
+#include "td/hud/BoardFonts.h"
 
 #include <array>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "Core/Base/Log.h"
 #include "Core/File/ReadTextFile.h"
 #include "Core/File/ReplaceFile.h"
-#include "td/TDDataSheets.h"
+#include "td/data/TDDataSheets.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Base/WideString.h"
-#include "td/TDLevelResult.h"
+#include "td/data/TDLevelResult.h"
 
 #include <map>
 #include <optional>

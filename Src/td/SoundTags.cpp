@@ -6,8 +6,8 @@
 #include "Core/Base/TextHelpers.h"
 #include "Core/File/ReadTextFile.h"
 #include "Core/Sound/SoundSystem.h"
+#include "td/data/TDDataSheets.h"
 #include "td/PlayerProfile.h"
-#include "td/TDDataSheets.h"
 
 #include <algorithm>
 

@@ -2,14 +2,14 @@
 
 #include "Core/Base/WideString.h"
 #include "Core/Math/Point2.h"
-#include "td/TDAnimatedSprite.h"
-#include "td/TDEmitterHandle.h"
-#include "td/TDEpisodeInfo.h"
-#include "td/TDLevel.h"
-#include "td/TDModifier.h"
-#include "td/TDPathCache.h"
-#include "td/TDSpellTable.h"
-#include "td/TDUpgrades.h"
+#include "td/data/TDEpisodeInfo.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDPathCache.h"
+#include "td/data/TDSpellTable.h"
+#include "td/data/TDUpgrades.h"
+#include "td/sim/TDModifier.h"
+#include "td/sprites/TDAnimatedSprite.h"
+#include "td/sprites/TDEmitterHandle.h"
 
 #include <map>
 #include <memory>

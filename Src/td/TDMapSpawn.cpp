@@ -3,14 +3,14 @@
 #include "td/TDMap.h"
 
 #include "Core/Math/Random.h"
-#include "td/HUD.h"
-#include "td/TDAbilityModifiers.h"
-#include "td/TDEnemy.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDPoint.h"
-#include "td/TDUnitProto.h"
-#include "td/TDWaveManager.h"
-#include "td/TDXml.h"
+#include "td/data/TDPoint.h"
+#include "td/data/TDUnitProto.h"
+#include "td/data/TDXml.h"
+#include "td/hud/HUD.h"
+#include "td/sim/TDAbilityModifiers.h"
+#include "td/sim/TDEnemy.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDWaveManager.h"
 
 #include <algorithm>
 

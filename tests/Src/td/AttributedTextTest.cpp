@@ -6,8 +6,8 @@
 #include "support/PngImage.h"
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
-#include "td/AttributedText.h"
-#include "td/TDResources.h"
+#include "td/hud/AttributedText.h"
+#include "td/sprites/TDResources.h"
 
 #include <gtest/gtest.h>
 

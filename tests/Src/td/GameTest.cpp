@@ -17,9 +17,9 @@
 #include "support/ScopedCurrentDirectory.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sprites/TMobShader.h"
 #include "td/TDMap.h"
-#include "td/TDPlayerStats.h"
-#include "td/TMobShader.h"
 
 #include <gtest/gtest.h>
 

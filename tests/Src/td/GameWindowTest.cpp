@@ -1,10 +1,10 @@
 #include "td/GameWindow.h"
 
 #include "MapWorld.h"
-#include "td/HUDWindow.h"
+#include "td/hud/HUDWindow.h"
 #include "td/PlayerProfile.h"
+#include "td/sim/TDPlayerStats.h"
 #include "td/TDMap.h"
-#include "td/TDPlayerStats.h"
 
 #include <gtest/gtest.h>
 

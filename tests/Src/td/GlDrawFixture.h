@@ -5,7 +5,7 @@
 #include "Platform/Gpu/GlDevice.h"
 #include "support/GlDriver.h"
 #include "support/RenderTestSupport.h"
-#include "td/TDResources.h"
+#include "td/sprites/TDResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Screens laid out from layout folders: their frames, hit tests and clicks, and their drawing through the
 // real renderer on an off-screen OpenGL device.
 
-#include "td/HUDWindow.h"
+#include "td/hud/HUDWindow.h"
 
 #include "Core/File/ImageContainer.h"
+#include "Core/Render/BMFont.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SoundSystem.h"
-#include "Core/Render/BMFont.h"
 #include "GlDrawFixture.h"
 #include "Platform/Audio/TestBackend.h"
 #include "support/AudioLevel.h"
@@ -14,7 +14,7 @@
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
 #include "td/SoundTags.h"
-#include "td/TDResources.h"
+#include "td/sprites/TDResources.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include "Core/Math/Random.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
-#include "td/TDEnemy.h"
+#include "td/data/TDPoint.h"
+#include "td/data/TDUnitDB.h"
+#include "td/data/TDUnitProto.h"
+#include "td/data/TDWaveProto.h"
+#include "td/sim/TDEnemy.h"
+#include "td/sim/TDWaveManager.h"
+#include "td/sprites/TDResources.h"
 #include "td/TDMap.h"
-#include "td/TDPoint.h"
-#include "td/TDResources.h"
-#include "td/TDUnitDB.h"
-#include "td/TDUnitProto.h"
-#include "td/TDWaveManager.h"
-#include "td/TDWaveProto.h"
 
 #include <algorithm>
 #include <memory>

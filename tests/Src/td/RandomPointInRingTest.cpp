@@ -1,4 +1,4 @@
-#include "td/RandomPointInRing.h"
+#include "td/sim/RandomPointInRing.h"
 
 #include "Core/Math/Random.h"
 

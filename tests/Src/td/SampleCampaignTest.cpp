@@ -3,17 +3,17 @@
 
 #include "Core/Base/Encoding.h"
 #include "Core/File/ReadTextFile.h"
-#include "td/TDDataSheets.h"
-#include "td/TDEpisodeInfo.h"
-#include "td/TDLevel.h"
-#include "td/TDRouteCacheFile.h"
-#include "td/TDRoutes.h"
-#include "td/TDSpellTable.h"
-#include "td/TDUnitDB.h"
-#include "td/TDUpgrades.h"
 #include "support/LogCapture.h"
 #include "support/ScopedCurrentDirectory.h"
-#include "td/TDXml.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDEpisodeInfo.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDRouteCacheFile.h"
+#include "td/data/TDRoutes.h"
+#include "td/data/TDSpellTable.h"
+#include "td/data/TDUnitDB.h"
+#include "td/data/TDUpgrades.h"
+#include "td/data/TDXml.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

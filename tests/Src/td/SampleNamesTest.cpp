@@ -7,13 +7,13 @@
 #include "Platform/Audio/TestBackend.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDEpisodeInfo.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDSpellTable.h"
+#include "td/data/TDUnitDB.h"
 #include "td/LocalStrings.h"
 #include "td/SoundTags.h"
-#include "td/TDDataSheets.h"
-#include "td/TDEpisodeInfo.h"
-#include "td/TDLevel.h"
-#include "td/TDSpellTable.h"
-#include "td/TDUnitDB.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

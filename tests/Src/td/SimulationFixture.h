@@ -3,15 +3,15 @@
 #include "Core/Math/Random.h"
 #include "ProfileFixture.h"
 #include "support/ScopedCurrentDirectory.h"
-#include "td/TDBuildSpot.h"
-#include "td/TDBullet.h"
-#include "td/TDEnemy.h"
+#include "td/data/TDBuildSpot.h"
+#include "td/data/TDUnitDB.h"
+#include "td/data/TDWaveProto.h"
+#include "td/sim/TDBullet.h"
+#include "td/sim/TDEnemy.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDTower.h"
+#include "td/sim/TDWaveManager.h"
 #include "td/TDMap.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDTower.h"
-#include "td/TDUnitDB.h"
-#include "td/TDWaveManager.h"
-#include "td/TDWaveProto.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

@@ -1,8 +1,8 @@
 #include "Core/Base/Encoding.h"
-#include "td/TDAnimatedSprite.h"
-#include "td/TDAnimation.h"
-#include "td/TDFrameEntry.h"
-#include "td/TDResources.h"
+#include "td/sprites/TDAnimatedSprite.h"
+#include "td/sprites/TDAnimation.h"
+#include "td/sprites/TDFrameEntry.h"
+#include "td/sprites/TDResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "td/TDAttributes.h"
+#include "td/data/TDAttributes.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

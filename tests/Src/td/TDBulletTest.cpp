@@ -1,8 +1,8 @@
 #include "SimulationFixture.h"
 
-#include "td/TDAreaModifiers.h"
-#include "td/TDHitModifiers.h"
-#include "td/TDModifier.h"
+#include "td/sim/TDAreaModifiers.h"
+#include "td/sim/TDHitModifiers.h"
+#include "td/sim/TDModifier.h"
 
 #include <cmath>
 

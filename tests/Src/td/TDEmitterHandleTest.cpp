@@ -1,6 +1,6 @@
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
-#include "td/TDEmitterHandle.h"
+#include "td/sprites/TDEmitterHandle.h"
 
 #include <gtest/gtest.h>
 

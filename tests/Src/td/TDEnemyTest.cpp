@@ -1,9 +1,9 @@
-#include "td/TDEnemy.h"
+#include "td/sim/TDEnemy.h"
 
 #include "MapWorld.h"
-#include "td/TDHitModifiers.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDTower.h"
+#include "td/sim/TDHitModifiers.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDTower.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "td/TDLevel.h"
+#include "td/data/TDLevel.h"
 
 #include "support/LogCapture.h"
-#include "td/TDDataSheets.h"
-#include "td/TDUnitDB.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDUnitDB.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

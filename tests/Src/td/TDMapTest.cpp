@@ -2,11 +2,11 @@
 
 #include "MapWorld.h"
 #include "td/PlayerProfile.h"
-#include "td/TDAnimatedSprite.h"
-#include "td/TDCrystallSpecial.h"
-#include "td/TDParticle.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDTower.h"
+#include "td/sim/TDCrystallSpecial.h"
+#include "td/sim/TDParticle.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDTower.h"
+#include "td/sprites/TDAnimatedSprite.h"
 
 #include <gtest/gtest.h>
 

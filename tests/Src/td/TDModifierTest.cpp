@@ -1,13 +1,13 @@
-#include "td/TDModifier.h"
+#include "td/sim/TDModifier.h"
 
 #include "MapWorld.h"
-#include "td/TDAbilityModifiers.h"
-#include "td/TDAreaModifiers.h"
-#include "td/TDHitModifiers.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDShamanPortal.h"
-#include "td/TDTower.h"
-#include "td/TDTowerModifiers.h"
+#include "td/sim/TDAbilityModifiers.h"
+#include "td/sim/TDAreaModifiers.h"
+#include "td/sim/TDHitModifiers.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDShamanPortal.h"
+#include "td/sim/TDTower.h"
+#include "td/sim/TDTowerModifiers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "SimulationFixture.h"
 
+#include "td/data/TDLevelResult.h"
 #include "td/PlayerProfile.h"
-#include "td/TDCrystallSpecial.h"
-#include "td/TDLevelResult.h"
+#include "td/sim/TDCrystallSpecial.h"
 
 namespace {
 

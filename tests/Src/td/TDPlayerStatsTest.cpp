@@ -1,6 +1,6 @@
-#include "td/TDPlayerStats.h"
+#include "td/sim/TDPlayerStats.h"
 
-#include "td/TDLevelResult.h"
+#include "td/data/TDLevelResult.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "support/RenderTestSupport.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
-#include "td/TDFrameEntry.h"
-#include "td/TDResources.h"
+#include "td/sprites/TDFrameEntry.h"
+#include "td/sprites/TDResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "td/TDResources.h"
+#include "td/sprites/TDResources.h"
 
 #include "Core/Base/Encoding.h"
 #include "Core/File/FileManager.h"

@@ -1,8 +1,8 @@
-#include "td/TDRouteCacheFile.h"
+#include "td/data/TDRouteCacheFile.h"
 
 #include "support/TempDir.h"
-#include "td/TDLevel.h"
-#include "td/TDRoutes.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDRoutes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "td/TDRoutes.h"
+#include "td/data/TDRoutes.h"
 
-#include "td/TDBezier.h"
-#include "td/TDLevel.h"
-#include "td/TDRouteCacheFile.h"
+#include "td/data/TDBezier.h"
+#include "td/data/TDLevel.h"
+#include "td/data/TDRouteCacheFile.h"
 
 #include <gtest/gtest.h>
 

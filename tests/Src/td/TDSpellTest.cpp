@@ -1,7 +1,7 @@
 #include "SimulationFixture.h"
 
-#include "td/TDSpell.h"
-#include "td/TDSpellTable.h"
+#include "td/data/TDSpellTable.h"
+#include "td/sim/TDSpell.h"
 
 #include <cmath>
 

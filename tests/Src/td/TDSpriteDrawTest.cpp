@@ -2,9 +2,9 @@
 
 #include "GlDrawFixture.h"
 #include "support/ScopedCurrentDirectory.h"
-#include "td/TDAnimatedSprite.h"
-#include "td/TDAnimation.h"
-#include "td/TDResources.h"
+#include "td/sprites/TDAnimatedSprite.h"
+#include "td/sprites/TDAnimation.h"
+#include "td/sprites/TDResources.h"
 
 #include <gtest/gtest.h>
 

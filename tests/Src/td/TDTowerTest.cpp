@@ -1,6 +1,6 @@
 #include "SimulationFixture.h"
 
-#include "td/TDUnitProto.h"
+#include "td/data/TDUnitProto.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "td/TDUnitDB.h"
+#include "td/data/TDUnitDB.h"
 
 #include "support/LogCapture.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
-#include "td/TDDataSheets.h"
-#include "td/TDEpisodeInfo.h"
-#include "td/TDSpellTable.h"
+#include "td/data/TDDataSheets.h"
+#include "td/data/TDEpisodeInfo.h"
+#include "td/data/TDSpellTable.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/ScopedCurrentDirectory.h"
-#include "td/TDUnlocks.h"
+#include "td/data/TDUnlocks.h"
 
 #include "ProfileFixture.h"
 

@@ -1,6 +1,6 @@
-#include "td/TDUpgrades.h"
+#include "td/data/TDUpgrades.h"
 
-#include "td/TDUnitProto.h"
+#include "td/data/TDUnitProto.h"
 
 #include <gtest/gtest.h>
 

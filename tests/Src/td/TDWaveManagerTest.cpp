@@ -1,9 +1,9 @@
-#include "td/TDWaveManager.h"
+#include "td/sim/TDWaveManager.h"
 
 #include "MapWorld.h"
-#include "td/TDCrystallSpecial.h"
-#include "td/TDPlayerStats.h"
-#include "td/TDWaveHints.h"
+#include "td/sim/TDCrystallSpecial.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDWaveHints.h"
 
 #include <gtest/gtest.h>
 
