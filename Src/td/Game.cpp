@@ -153,6 +153,26 @@ void Game::drawSides(render::Graphics* graphics) {
     DrawScaled(graphics, mSideRight, render::ALIGN_START, s, {static_cast<float>(mDesignWidth), 0.f});
 }
 
+QVResultEnum Game::DrawScreenBars(render::Graphics* graphics) {
+    const TDMap* map = getMap();
+    if (map == nullptr) {
+        return GameApplication::DrawScreenBars(graphics);
+    }
+    const int state = map->mScreenState;
+    if (state != TDMap::kEpisodeSelect && state != TDMap::kLevelSelect && state != TDMap::kShop &&
+        state != TDMap::kModal) {
+        return QV_OK;
+    }
+    const framework::ScreenLayout& screen = GetScreenLayout();
+    if (!screen.mVerticalBars || mSideLeft.GetHeight() <= 0) {
+        return GameApplication::DrawScreenBars(graphics);
+    }
+    const float s = screen.mBar1.h / static_cast<float>(mSideLeft.GetHeight());
+    DrawScaled(graphics, mSideLeft, render::ALIGN_END, s, {screen.mBar1.x + screen.mBar1.w, screen.mBar1.y});
+    DrawScaled(graphics, mSideRight, render::ALIGN_START, s, {screen.mBar2.x, screen.mBar2.y});
+    return QV_OK;
+}
+
 // With the off-screen target the screen is drawn in its pixels: the image is enlarged as the target is and
 // placed where the design's origin shows, as it is without the target.
 void Game::drawLoadingScreen() {

@@ -39,6 +39,8 @@ protected:
     QVResultEnum PreInit() override;
     QVResultEnum InitGame() override;
     QVResultEnum UpdateGame(float dt) override;
+    // The side art fills the bars of a very wide screen in the menus that show it; elsewhere the bars stay black.
+    QVResultEnum DrawScreenBars(render::Graphics* graphics) override;
 
 private:
     static inline Game* sCurrent = nullptr;

@@ -77,6 +77,7 @@ class ScreenGame : public Game {
 public:
     ScreenGame(int width, int height, bool drawn = false) : mWidth(width), mHeight(height), mDrawn(drawn) {}
 
+    using Game::DrawScreenBars;
     using Game::InitGame;
     gpu::GlDevice* glDevice = nullptr;
 
@@ -230,6 +231,29 @@ TEST_F(GameScreenTest, SidesFillTheVisibleDesignBesideTheDesignAreaAtFullHeight)
     ASSERT_NE(game.glDevice, nullptr);
     ExpectPixels(DrawSides(game), 1366, {{0, 0, kRed}, {170, 767, kRed}, {172, 400, kBlack}, {1193, 400, kBlack},
                                 {1196, 0, kGreen}, {1365, 767, kGreen}});
+}
+
+// 2560 x 1080 shows the widest design (1366 wide, 1.40625 times) between two bars of about 320 pixels: the
+// menus that show the side art fill them with it, a level leaves them black.
+TEST_F(GameScreenTest, TheBarsOfAVeryWideScreenShowTheSideArtOnlyInTheMenusThatShowIt) {
+    WriteArt(mRoot);
+    ScreenGame game(2560, 1080, /*drawn=*/true);
+    ASSERT_EQ(Start(game), QV_OK);
+    ASSERT_NE(game.glDevice, nullptr);
+    ASSERT_TRUE(game.GetScreenLayout().mVerticalBars);
+    TDMap* map = Game::getMap();
+    ASSERT_NE(map, nullptr);
+    const std::vector<Probe> sides = {{0, 0, kRed}, {310, 1079, kRed}, {2250, 0, kGreen}, {2559, 1079, kGreen}};
+    const std::vector<Probe> black = {{0, 0, kBlack}, {310, 1079, kBlack}, {2250, 0, kBlack}, {2559, 1079, kBlack}};
+    for (const auto& [state, probes] : std::vector<std::pair<int, std::vector<Probe>>>{
+             {TDMap::kLevelSelect, sides}, {TDMap::kModal, sides}, {TDMap::kPlaying, black}, {TDMap::kMainMenu, black}}) {
+        SCOPED_TRACE(state);
+        map->mScreenState = state;
+        ExpectPixels(test::DrawFrame(*static_cast<render::RenderDX9*>(game.GetRender()), *game.glDevice,
+                                     {0.f, 0.f, 0.f, 1.f},
+                                     [&game](render::Graphics& graphics) { game.DrawScreenBars(&graphics); }),
+                     2560, probes);
+    }
 }
 
 // The loading image sits at the design's origin, also when the screen shows the design through the enlarged
