@@ -7,24 +7,30 @@
 #include "Core/Gui/ImageLayer.h"
 #include "Core/Gui/Layer.h"
 #include "Core/Gui/TextLayer.h"
+#include "Core/Render/BMFont.h"
 #include "Core/Render/Font.h"
+#include "GlDrawFixture.h"
+#include "LayoutFolder.h"
+#include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
 #include "td/LocalStrings.h"
 #include "td/hud/BoardFonts.h"
 #include "td/hud/TabButton.h"
+#include "td/sprites/RenderResource.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The active picture is 181 wide (a half of 90 in whole pixels) and ends at y 80: the tabs' baseline.
+// Twin pictures 181 wide (a half of 90 in whole pixels) ending at y 80: the tabs' baseline.
 const char* kLayout = R"(<Layers>
   <Layer name="tabs/up_button_ac" x="300" y="20" width="181" height="60" ind="1"/>
-  <Layer name="tabs/up_button_in" x="305" y="30" width="170" height="50" ind="2"/>
+  <Layer name="tabs/up_button_in" x="300" y="20" width="181" height="60" ind="2"/>
 </Layers>)";
 
 class TabBarTest : public testing::Test {
@@ -67,7 +73,7 @@ TEST_F(TabBarTest, TabsStandOnTheBaselineEvery190PixelsAndADisabledTabKeepsItsPl
     EXPECT_EQ(first.activeLayer().GetPosition(), (math::Point3{}));
     EXPECT_EQ(first.inactiveLayer().GetPosition(), (math::Point3{}));
     const layer::Layer* inner = first.outerLayer().GetChildren().at(0);
-    EXPECT_EQ(inner->GetPosition(), (math::Point3{-85, -50, 0})) << "the inactive picture stands on the origin";
+    EXPECT_EQ(inner->GetPosition(), (math::Point3{-90.5f, -60, 0})) << "the inactive picture stands on the origin";
     EXPECT_EQ(inner->GetChildren(),
               (layer::Layer::Children{&first.inactiveLayer(), &first.activeLayer(), &first.labelLayer()}));
 
@@ -134,6 +140,58 @@ TEST_F(TabBarTest, HoverIsStrictInsideTheActivePictureAndAClickSelectsTheFirstEn
     bar->update(0.1f);
     EXPECT_FALSE(first.activeLayer().IsVisible());
     EXPECT_TRUE(first.inactiveLayer().IsVisible());
+}
+
+// The same bar drawn by the layer tree: gold active and grey inactive pictures, captions in the board's fonts.
+class TabBarDrawTest : public test::GlDrawFixture<900, 100> {
+protected:
+    void SetUp() override {
+        GlDrawFixture::SetUp();
+        {
+            test::ScopedCurrentDirectory sample(QV_SAMPLE);
+            for (const char16_t* name : {board_fonts::kMain42_1, board_fonts::kMain42_2}) {
+                mFonts.push_back(LoadRenderResource<render::BMFont>(name, mRender.get()));
+            }
+        }
+        mDir.Write("td/tabs/layers.xml", kLayout);
+        mDir.Write("td/tabs/tabs/up_button_ac.png", test::SolidPng(181, 60, 0xFFB08020));
+        mDir.Write("td/tabs/tabs/up_button_in.png", test::SolidPng(181, 60, 0xFF404850));
+        mDir.Write("td/strings.csv", "level_tab_0;Normal\nlevel_tab_1;Hard\nlevel_tab_2;Hardcore\n");
+        LocalStrings::instance()->load(u"td/strings.csv");
+        mLayout = file::FileManager::GetInstance()->OpenImageContainer(u"td/tabs");
+        ASSERT_NE(mLayout, nullptr);
+    }
+
+    void TearDown() override {
+        mLayout.reset();
+        mFonts.clear();
+        GlDrawFixture::TearDown();
+    }
+
+    test::TempDir mDir;
+    test::ScopedCurrentDirectory mCwd{mDir.Path()};
+    std::vector<resource::ResourcePtr> mFonts;
+    std::unique_ptr<file::ImageContainer> mLayout;
+};
+
+TEST_F(TabBarDrawTest, TheSelectedTabStandsOutLargerAndGoldWithItsCaptionOverEveryTab) {
+    layer::Layer root;
+    TabBar bar(*mLayout, {u"level_tab_0", u"level_tab_1", u"level_tab_2"}, {true, true, true}, root);
+    bar.select(1);
+    bar.update(0.1f);
+    const std::vector<uint32_t> pixels =
+        Frame({0, 0, 0, 1}, [&](render::Graphics& g) { EXPECT_EQ(root.Draw(&g), QV_OK); });
+    if (const char* path = std::getenv("QV_TABS_PNG")) {
+        EXPECT_TRUE(test::WriteFramePng(kWidth, kHeight, pixels, path));
+    }
+    EXPECT_EQ(At(pixels, 260, 75), 0x404850u) << "tab 0 inactive, standing on the baseline";
+    EXPECT_EQ(At(pixels, 260, 15), 0u);
+    EXPECT_EQ(At(pixels, 435, 75), 0xB08020u) << "tab 1 active";
+    EXPECT_EQ(At(pixels, 435, 10), 0xB08020u) << "and 1.2 times as tall, grown up from the baseline";
+    EXPECT_EQ(At(pixels, 435, 85), 0u) << "nothing below the baseline";
+    for (const int x : {336, 526, 716}) {
+        EXPECT_GT(Bright(pixels, x - 80, 10, x + 80, 80), 40) << "the caption of the tab at " << x;
+    }
 }
 
 }  // namespace
