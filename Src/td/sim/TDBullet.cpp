@@ -20,7 +20,6 @@ namespace {
 constexpr float kFlameRiseTime = 0.5f;
 constexpr float kFlameArcTime = 1.0f;
 constexpr float kFlameRaise = 15.0f;
-constexpr int kFloatingImmune = 2;
 
 float distance(float ax, float ay, float bx, float by) {
     const float dx = bx - ax;
@@ -271,7 +270,7 @@ void TDEnemy::onHit(TDBullet& bullet, bool direct) {
     const bool immune = ((base.ice || base.stone) && (shooter.dot || shooter.stun)) ||
                         (base.poisonImmun && shooter.hold) || (base.fire_dmg_only && !isFireAmmo(shooter.ammoid));
     if (immune) {
-        mMap.mFloatingTexts->add(x, y - 20.0f, kFloatingImmune);
+        mMap.mFloatingTexts->add(x, y - 20.0f, FloatingTextManager::kImmune);
         return;
     }
 

@@ -130,7 +130,7 @@ void TDEnemy::die() {
     vx::SoundTags::instance()->play(vx::soundTag(u"enemy%ddie", record.id));
     const int award = static_cast<int>(killAward());
     mMap.mPurse->onKill(award, static_cast<int>(x), static_cast<int>(y - 50.0f));
-    mMap.mFloatingTexts->add(x, y, 4).text = base::FormatString(u"+ %d", award);
+    mMap.mFloatingTexts->add(x, y, FloatingTextManager::kMoney).text = base::FormatString(u"+ %d", award);
     animTime = 0.0f;
     if (record.explodeStr > 0.0f) {
         explode();

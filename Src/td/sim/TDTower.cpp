@@ -29,7 +29,6 @@ constexpr float kSector = 11.25f;
 constexpr float kTurnSpeed = 360.0f;  // degrees per second
 constexpr float kPreAimDistance = 100.0f;
 constexpr float kDebuffFactor = 1.5f;
-constexpr int kFloatingMoney = 4;
 
 bool contains(const std::vector<TDEnemy*>& list, const TDEnemy* enemy) {
     return std::find(list.begin(), list.end(), enemy) != list.end();
@@ -504,7 +503,7 @@ void TDTower::payIncome() {
     const std::unique_ptr<TDUnitProto> upgraded = mMap.makeUpgradedProto(record.id);
     const float income = static_cast<float>(upgraded != nullptr ? upgraded->goldIncome : record.goldIncome);
     const int paid = truncToInt(income * incomeMult);
-    mMap.mFloatingTexts->add(x, y, kFloatingMoney).text = base::FormatString(u"+%d", paid);
+    mMap.mFloatingTexts->add(x, y, FloatingTextManager::kMoney).text = base::FormatString(u"+%d", paid);
     mMap.mPurse->addCoins(paid);
     state = kFiring;
 }
