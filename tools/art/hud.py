@@ -116,16 +116,21 @@ def paint_spell_bar(w, h, centres, hole):
     c.rect(0, top + 2, w - 2, h + 20, with_alpha("#000000", 90), None, 1, 18)
     c.rect(0, top, w - 4, h + 20, with_alpha(PLATE, 225), RIM, 1.8, 18)
     for cx, cy in centres:
-        c.circle(cx, cy, hole + 7, "#3a3428", "#1a160f", 1.2)
-        c.circle(cx, cy, hole + 5, None, RIM, 2.2)
+        c.circle(cx, cy, hole + 5, "#3a3428", "#1a160f", 1.2)
+        c.circle(cx, cy, hole + 3, None, RIM, 2.2)
     image = c.image()
-    # Clear the holes after the reduction so that their edge is exact.
-    mask = Canvas(w, h)
-    for cx, cy in centres:
-        mask.circle(cx, cy, hole, "#ffffff")
+    # The holes are cut after the reduction, with a one-pixel edge outside their radius, so that no
+    # smoothing reaches into them.
     alpha = image.getchannel("A")
-    cut = mask.image().getchannel("A").point(lambda v: 255 - v)
-    image.putalpha(Image.composite(alpha, Image.new("L", (w, h), 0), cut))
+    values = list(alpha.getdata())
+    for cx, cy in centres:
+        for y in range(int(cy - hole - 2), int(cy + hole + 2)):
+            for x in range(int(cx - hole - 2), int(cx + hole + 2)):
+                if 0 <= x < w and 0 <= y < h:
+                    keep = min(1.0, max(0.0, math.hypot(x + 0.5 - cx, y + 0.5 - cy) - hole))
+                    values[y * w + x] = int(values[y * w + x] * keep)
+    alpha.putdata(values)
+    image.putalpha(alpha)
     return image
 
 

@@ -220,7 +220,7 @@ def scenery(spec, curves, spots, rng):
     draw.rectangle([-GROUND_X, 668, -GROUND_X + 420, GROUND_H], fill=255)  # the spell bar
     placed = []
     attempts = 0
-    while len(placed) < spec.get("scenery", 22) and attempts < 6000:
+    while len(placed) < spec.get("scenery", 30) and attempts < 6000:
         attempts += 1
         kind = "tree" if rng.random() < spec.get("trees", 0.7) else "rock"
         image = paint_tree(rng, spec["theme"]) if kind == "tree" else paint_rock(rng, spec["theme"])
