@@ -10,7 +10,7 @@ import math
 
 from PIL import Image
 
-from canvas import rgb, shade, with_alpha, Canvas
+from canvas import with_alpha, Canvas
 
 PLATE = "#161b24"
 RIM = "#c9a45a"

@@ -4,8 +4,6 @@
 Each description (JSON) names an output under the data root and what to draw there:
   {"folder": "td/units/t1units", "groups": {"imp": {"kind": "unit", ...}, ...}}
       a layout folder: "layers.xml" plus one PNG per layer, layer names "<group>/<list>/<frame>";
-  {"folder": "td/data/sides", "layers": [{"name": "l", "size": [w, h], "paint": [...]}, ...]}
-      a layout folder of plain layers painted with the primitives of paint_ops;
   {"folder": "td/ui", "document": {"kind": "hud", ...}}
       a layout folder whose layers one painter lays out together (the HUD, a level picture);
   {"documents": [{"folder": ..., "document": ...}, ...]}
@@ -32,7 +30,6 @@ import tempfile
 from PIL import Image, ImageDraw
 
 import painters
-from icons import paint_ops
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -103,14 +100,6 @@ def build_document(description):
     if "document" in description:
         for name, image, x, y, fmt in painters.paint_document(description["document"]):
             folder.add(name, image, x, y, fmt)
-    painted = {}
-    for layer in description.get("layers", []):
-        if "mirror" in layer:
-            image = painted[layer["mirror"]].transpose(Image.FLIP_LEFT_RIGHT)
-        else:
-            image = paint_ops(layer["size"], layer["paint"])
-        painted[layer["name"]] = image
-        folder.add(layer["name"], image, *layer.get("at", [0, 0]))
     return folder
 
 

@@ -74,3 +74,26 @@ def paint_loading(spec):
         lamps.circle(x, 420, 9, with_alpha("#ffd070", 110 + 60 * k), "#8a6020", 1.4)
     image.alpha_composite(lamps.image())
     return image.convert("RGB")
+
+
+def paint_sides(spec):
+    """The art beside the design area on wide screens: the night sky and hills of the loading picture,
+    darkening towards the outer edge. "l" lies left of the area, "r" is its mirror."""
+    w, h = 171, 768
+    rng = random.Random(spec.get("seed", 9))
+    image = vertical_gradient(w, h, [(0, "#0c1426"), (0.55, "#2a3a5c"), (0.72, "#6a5a6a"), (1, "#1a1c22")]).convert("RGBA")
+    sky = ImageDraw.Draw(image)
+    for _ in range(30):
+        x, y, r = rng.uniform(0, w), rng.uniform(0, h * 0.5), rng.choice([0.6, 0.8, 1.2])
+        sky.ellipse([x - r, y - r, x + r, y + r], fill=with_alpha("#f0f0ff", rng.randint(90, 220)))
+    for colour, base, amplitude in (("#2e3a52", 560, 90), ("#222b3c", 610, 70), ("#151b26", 670, 40)):
+        layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        ImageDraw.Draw(layer).polygon(ridge(w, base, amplitude, rng), fill=rgb(colour))
+        image.alpha_composite(layer)
+    shade_layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(shade_layer)
+    for x in range(w):
+        draw.line([(x, 0), (x, h)], fill=(0, 0, 0, int(150 * (1 - x / (w - 1)) ** 1.5)))
+    image.alpha_composite(shade_layer)
+    left = image.convert("RGB")
+    return [("l", left, 0, 0), ("r", left.transpose(Image.FLIP_LEFT_RIGHT), 0, 0)]
