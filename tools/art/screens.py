@@ -30,18 +30,24 @@ def ridge(w, base, amplitude, rng, step=24):
     return points + [(w, 768), (0, 768)]
 
 
-def paint_loading(spec):
-    w, h = 1024, 768
-    rng = random.Random(spec.get("seed", 5))
+def night_hills(w, h, rng, stars, heights):
+    """A starry dusk over three ranges of hills, the nearest darkest; heights scales their ridges."""
     image = vertical_gradient(w, h, [(0, "#0c1426"), (0.55, "#2a3a5c"), (0.72, "#6a5a6a"), (1, "#1a1c22")]).convert("RGBA")
     sky = ImageDraw.Draw(image)
-    for _ in range(140):
+    for _ in range(stars):
         x, y, r = rng.uniform(0, w), rng.uniform(0, h * 0.5), rng.choice([0.6, 0.8, 1.2])
         sky.ellipse([x - r, y - r, x + r, y + r], fill=with_alpha("#f0f0ff", rng.randint(90, 220)))
     for colour, base, amplitude in (("#2e3a52", 560, 120), ("#222b3c", 610, 90), ("#151b26", 670, 60)):
         layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        ImageDraw.Draw(layer).polygon(ridge(w, base, amplitude, rng), fill=rgb(colour))
+        ImageDraw.Draw(layer).polygon(ridge(w, base, amplitude * heights, rng), fill=rgb(colour))
         image.alpha_composite(layer)
+    return image
+
+
+def paint_loading(spec):
+    w, h = 1024, 768
+    rng = random.Random(spec.get("seed", 5))
+    image = night_hills(w, h, rng, 140, 1.0)
     # A watchtower on the near hill, its window lit.
     c = Canvas(w, h)
     c.rect(742, 470, 790, 640, "#0f141c")
@@ -81,15 +87,7 @@ def paint_sides(spec):
     darkening towards the outer edge. "l" lies left of the area, "r" is its mirror."""
     w, h = 171, 768
     rng = random.Random(spec.get("seed", 9))
-    image = vertical_gradient(w, h, [(0, "#0c1426"), (0.55, "#2a3a5c"), (0.72, "#6a5a6a"), (1, "#1a1c22")]).convert("RGBA")
-    sky = ImageDraw.Draw(image)
-    for _ in range(30):
-        x, y, r = rng.uniform(0, w), rng.uniform(0, h * 0.5), rng.choice([0.6, 0.8, 1.2])
-        sky.ellipse([x - r, y - r, x + r, y + r], fill=with_alpha("#f0f0ff", rng.randint(90, 220)))
-    for colour, base, amplitude in (("#2e3a52", 560, 90), ("#222b3c", 610, 70), ("#151b26", 670, 40)):
-        layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-        ImageDraw.Draw(layer).polygon(ridge(w, base, amplitude, rng), fill=rgb(colour))
-        image.alpha_composite(layer)
+    image = night_hills(w, h, rng, 30, 0.7)
     shade_layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     draw = ImageDraw.Draw(shade_layer)
     for x in range(w):
