@@ -1,11 +1,12 @@
-"""Icons and single pictures: interface icons, shots, spell buttons, and plainly painted layers."""
+"""Icons and single pictures: interface icons, shots and spell buttons."""
 
 import math
 
 from PIL import Image
 
-from canvas import rgb, shade, mix, with_alpha, Canvas, fade, grey, star
+from canvas import rgb, shade, with_alpha, Canvas, fade, grey, star
 from effects import draw_gem
+from hud import draw_flag
 
 
 def draw_glyph(c, glyph, w, h, color):
@@ -21,6 +22,8 @@ def draw_glyph(c, glyph, w, h, color):
         c.poly([(cx - r, cy - r * 0.8), (cx + r, cy - r * 0.8), (cx + r * 0.8, cy + r * 0.3), (cx, cy + r),
                 (cx - r * 0.8, cy + r * 0.3)], col, dark, 1.4)
         c.line([(cx, cy - r * 0.6), (cx, cy + r * 0.7)], "#ffffff", 1.4)
+    elif glyph == "flag":
+        draw_flag(c, cx, cy, r * 0.72)
     elif glyph == "arrow_down":
         c.poly([(cx - r * 0.6, cy - r), (cx + r * 0.6, cy - r), (cx + r * 0.6, cy), (cx + r, cy), (cx, cy + r),
                 (cx - r, cy), (cx - r * 0.6, cy)], col, dark, 1.4)
@@ -135,31 +138,3 @@ def paint_spell_icon(spec):
     out = c.image()
     out.alpha_composite(inner, (12, 12))
     return out
-
-
-def paint_ops(size, ops):
-    """A plain layer painted with primitives: gradient, rect, ellipse, polygon, line (final pixels)."""
-    w, h = size
-    c = Canvas(w, h)
-    for op in ops:
-        if "gradient" in op:
-            top, bottom = op["gradient"]
-            horizontal = op.get("direction", "vertical") == "horizontal"
-            steps = w if horizontal else h
-            for k in range(steps):
-                col = mix(top, bottom, k / max(1, steps - 1))
-                if horizontal:
-                    c.rect(k, 0, k + 1, h, col, None)
-                else:
-                    c.rect(0, k, w, k + 1, col, None)
-        elif "rect" in op:
-            c.rect(*op["rect"], op.get("fill"), op.get("outline"), op.get("width", 1), op.get("radius", 0))
-        elif "ellipse" in op:
-            c.ellipse(*op["ellipse"], op.get("fill"), op.get("outline"), op.get("width", 1))
-        elif "polygon" in op:
-            c.poly([tuple(p) for p in op["polygon"]], op.get("fill"), op.get("outline"), op.get("width", 1))
-        elif "line" in op:
-            c.line([tuple(p) for p in op["line"]], op["fill"], op.get("width", 1))
-        else:
-            raise ValueError(op)
-    return c.image()

@@ -4,10 +4,12 @@
 Each description (JSON) names an output under the data root and what to draw there:
   {"folder": "td/units/t1units", "groups": {"imp": {"kind": "unit", ...}, ...}}
       a layout folder: "layers.xml" plus one PNG per layer, layer names "<group>/<list>/<frame>";
-  {"folder": "td/data/sides", "layers": [{"name": "l", "size": [w, h], "paint": [...]}, ...]}
-      a layout folder of plain layers painted with the primitives of paint_ops;
+  {"folder": "td/ui", "document": {"kind": "hud", ...}}
+      a layout folder whose layers one painter lays out together (the HUD, a level picture);
+  {"documents": [{"folder": ..., "document": ...}, ...]}
+      several of those in one description;
   {"pictures": {"td/data/ammo/arrow": {"kind": "bullet", ...}, ...}}
-      single pictures, one PNG each.
+      single pictures, one PNG each ("format": "jpg" for large opaque paintings).
 Every output folder is rewritten whole, and the same descriptions give the same bytes.
 
   make_art.py                 write into sample/
@@ -28,7 +30,6 @@ import tempfile
 from PIL import Image, ImageDraw
 
 import painters
-from icons import paint_ops
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -41,10 +42,13 @@ class LayoutFolder:
         self.folder = folder
         self.palette = palette
         self.layers = []  # (name, x, y, image)
+        self.formats = {}  # layer name -> file format other than PNG
 
-    def add(self, name, image, x=0, y=0):
+    def add(self, name, image, x=0, y=0, fmt="png"):
         assert name == name.lower(), name
         self.layers.append((name, x, y, image))
+        if fmt != "png":
+            self.formats[name] = fmt
 
     def add_group(self, group, lists):
         for list_name, frames in lists:
@@ -59,9 +63,10 @@ class LayoutFolder:
         os.makedirs(out)
         lines = ['<?xml version="1.0" encoding="utf-8"?>', "<Layers>"]
         for index, (name, x, y, image) in enumerate(self.layers):
-            path = os.path.join(out, name + ".png")
+            fmt = self.formats.get(name, "png")
+            path = os.path.join(out, name + "." + fmt)
             os.makedirs(os.path.dirname(path), exist_ok=True)
-            save_png(image, path, self.palette)
+            save_image(image, path, fmt, self.palette)
             lines.append('    <Layer name="%s" x="%d" y="%d" width="%d" height="%d" opacity="255" ind="%d"/>'
                          % (name, x, y, image.width, image.height, index))
         lines.append("</Layers>")
@@ -77,20 +82,24 @@ def save_png(image, path, palette=True):
     image.save(path, "PNG", optimize=True)
 
 
+def save_image(image, path, fmt="png", palette=True):
+    """Large opaque paintings (level grounds, the loading picture) are stored as JPEG: a tenth of the bytes of
+    a PNG, and the texture loader finds either by the layer's name."""
+    if fmt == "jpg":
+        image.convert("RGB").save(path, "JPEG", quality=90, subsampling=0)
+    else:
+        save_png(image, path, palette)
+
+
 def build_document(description):
     """The layout folder of a description with "folder"."""
     # Screens keep their full colour (gradients); sprite groups take a palette.
-    folder = LayoutFolder(description["folder"], palette="layers" not in description)
+    folder = LayoutFolder(description["folder"], palette="groups" in description)
     for group, spec in description.get("groups", {}).items():
         folder.add_group(group, painters.paint_group(spec))
-    painted = {}
-    for layer in description.get("layers", []):
-        if "mirror" in layer:
-            image = painted[layer["mirror"]].transpose(Image.FLIP_LEFT_RIGHT)
-        else:
-            image = paint_ops(layer["size"], layer["paint"])
-        painted[layer["name"]] = image
-        folder.add(layer["name"], image, *layer.get("at", [0, 0]))
+    if "document" in description:
+        for name, image, x, y, fmt in painters.paint_document(description["document"]):
+            folder.add(name, image, x, y, fmt)
     return folder
 
 
@@ -99,7 +108,10 @@ def descriptions():
     for name in sorted(os.listdir(folder)):
         if name.endswith(".json"):
             with open(os.path.join(folder, name), encoding="utf-8") as f:
-                yield name, json.load(f)
+                description = json.load(f)
+            for part in description.pop("documents", []):
+                yield name, part
+            yield name, description
 
 
 def write_all(root):
@@ -112,9 +124,9 @@ def write_all(root):
             sheet.append((description["folder"], [(n, img) for n, _, _, img in document.layers]))
         for path, spec in description.get("pictures", {}).items():
             image = painters.paint_picture(spec)
-            target = os.path.join(root, path + ".png")
+            target = os.path.join(root, path + "." + spec.get("format", "png"))
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            save_png(image, target)
+            save_image(image, target, spec.get("format", "png"))
             sheet.append((os.path.dirname(path), [(path, image)]))
     return sheet
 
@@ -167,7 +179,7 @@ def compare(a, b):
     for _, description in descriptions():
         if "folder" in description:
             owned.append(description["folder"])
-        owned.extend(p + ".png" for p in description.get("pictures", {}))
+        owned.extend(p + "." + spec.get("format", "png") for p, spec in description.get("pictures", {}).items())
     for item in owned:
         left, right = os.path.join(a, item), os.path.join(b, item)
         if os.path.isfile(left) or os.path.isfile(right):

@@ -5,11 +5,15 @@ from icons import paint_bullet, paint_icon, paint_icons, paint_spell_icon
 from towers import paint_rotating_tower, paint_static_tower
 from units import paint_unit
 from canvas import trim
+from hud import paint_hud
+from levels import paint_level
+from screens import paint_loading, paint_sides
 
 GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": paint_static_tower,
           "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
           "spots": paint_spots, "icons": paint_icons}
-PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon}
+PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading}
+DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides}
 
 
 def paint_group(spec):
@@ -18,3 +22,8 @@ def paint_group(spec):
 
 def paint_picture(spec):
     return PICTURES[spec["kind"]](spec)
+
+
+def paint_document(spec):
+    """The layers of a whole layout, (name, image, x, y, file format) in listing order."""
+    return [layer if len(layer) == 5 else layer + ("png",) for layer in DOCUMENTS[spec["kind"]](spec)]

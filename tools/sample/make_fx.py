@@ -357,6 +357,14 @@ EFFECTS = [
                    spread=360, size="12 2", shape="disc", radius="10 30", spin="-90 90",
                    colors=fade("#f8ffd0", rise=0.15)),
         ], interval1=600),
+        # A spell button is ready again: a flash of its ring and a glint that play once over the 70-pixel icon.
+        emitter("blik_6", 900, [
+            shock("#fff0b0", 96, life=450),
+            stream("star", blend="add", burst=12, capacity=12, life="450 750", speed="0 0", size="18 3",
+                   shape="disc", radius="30 34", orbit="10 140", spin="90 180", colors=fade("#fff4c8", rise=0.1)),
+            stream("star", blend="add", burst=1, capacity=1, life=700, size="10 60", spin="60 60",
+                   colors=[(0, "#ffffff00"), (0.3, "#ffffffff"), (1, "#ffffff00")]),
+        ]),
     ]),
     ("menu", [
         emitter("fog_01", 12000, [

@@ -16,8 +16,8 @@ namespace {
 
 // Every effect the game's code asks for by name.
 const char* const kNamedByTheGame[] = {
-    "active", "active_btn", "active_lvl", "build",  "upgrade", "mg_00",  "t_line", "hammer", "portal_1",
-    "blow_bub", "fog_01", "blik_1",     "blik_2", "blik_4",  "tr1",    "bird",   "damage_h",
+    "active",   "active_btn", "active_lvl", "build",  "upgrade", "mg_00",  "t_line", "hammer", "portal_1",
+    "blow_bub", "fog_01",     "blik_1",     "blik_2", "blik_4",  "blik_6", "tr1",    "bird",   "damage_h",
 };
 
 std::vector<std::string> Split(const std::string& line) {
@@ -92,8 +92,8 @@ TEST(ParticleSampleTest, OneShotEffectsEndSoAndTrailsLastAWholeFlight) {
     system.SetFolder("td/fx/");
     ASSERT_EQ(system.Load("fx2.ptc", nullptr), QV_OK);
     // Their owners play these looping and end them themselves.
-    const std::set<std::string> looping = {"t_line", "hammer", "portal_1", "portal_summon", "active",
-                                           "active_btn", "active_lvl", "fog_01", "blik_1", "blik_2", "blik_4"};
+    const std::set<std::string> looping = {"t_line",     "hammer", "portal_1", "portal_summon", "active", "active_btn",
+                                           "active_lvl", "fog_01", "blik_1",   "blik_2",        "blik_4"};
     std::set<std::string> names(std::begin(kNamedByTheGame), std::end(kNamedByTheGame));
     const std::set<std::string> sheets = NamedByTheSheets();
     names.insert(sheets.begin(), sheets.end());

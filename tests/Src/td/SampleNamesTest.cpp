@@ -1,30 +1,40 @@
-// Every sound tag and string key that the sample's sheets, levels and the game's code name must exist in
-// the sample, with a sound file that decodes; each missing name is listed.
+// Every sound tag, string key and layout layer that the sample's sheets, levels and the game's code name must
+// exist in the sample, with a sound file that decodes and a picture that reads; each missing name is listed.
+// The layouts the HUD and the level art read are checked for what their drawing relies on.
 
 #include "Core/Base/Encoding.h"
+#include "Core/File/FileInfo.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
 #include "Core/File/ReadTextFile.h"
+#include "Core/File/TextureExtensions.h"
+#include "Core/Render/FontFile.h"
 #include "Platform/Audio/Device.h"
 #include "Platform/Audio/TestBackend.h"
+#include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
+#include "td/LocalStrings.h"
+#include "td/SoundTags.h"
 #include "td/data/TDDataSheets.h"
 #include "td/data/TDEpisodeInfo.h"
 #include "td/data/TDLevel.h"
 #include "td/data/TDSpellTable.h"
 #include "td/data/TDUnitDB.h"
-#include "td/LocalStrings.h"
-#include "td/SoundTags.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,6 +42,62 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSourceRoot = fs::path(QV_SAMPLE).parent_path();
+
+// What the HUD, the level drawing and their menus play and show by fixed name.
+const char* const kTagsOfTheLevel[] = {"simple",     "context_in",   "context_out", "buySpot",
+                                       "buildTower", "upgradeTower", "sellTower"};
+const char* const kKeysOfTheLevel[] = {"game_wave", "game_nextwave", "game_incoming"};
+
+// The status texts of the HUD, each with the rectangle it is centred in.
+const char* const kStatusTexts[] = {"text/mana", "text/waves", "text/coins", "text/crystals"};
+const char* const kSpeedButtons[] = {"button/pause_btn", "button/play_btn", "button/speed_btn", "button/options_btn"};
+
+// The layers that the HUD and the game object look up by name, per layout.
+const std::pair<const char16_t*, std::vector<std::string>> kLayoutLayers[] = {
+    {u"td/ui",
+     {"button/pause_btn", "button/pause_btn_ac", "button/play_btn", "button/play_btn_ac", "button/speed_btn",
+      "button/speed_btn_ac", "button/options_btn", "button/options_btn_ac", "spell/slot0", "spell/slot1", "spell/slot2",
+      "spell/slot3", "spell/slot4", "text/mana", "text/waves", "text/coins", "text/crystals"}},
+    {u"td/data/sides", {"l", "r"}},
+};
+
+std::unique_ptr<file::ImageContainer> openLayout(const base::WString& path) {
+    return file::FileManager::GetInstance()->OpenImageContainer(path);
+}
+
+std::vector<base::WString> layersIn(const file::ImageContainer& layout, const base::WString& group) {
+    std::vector<base::WString> names;
+    layout.ListFiles(group, false, names, false);
+    return names;
+}
+
+// The layer's picture as read from the sample's files; nothing when it has none.
+std::optional<test::RgbaImage> layerPixels(file::ImageContainer& layout, const base::WString& document,
+                                           const base::WString& name) {
+    const auto picture = layout.OpenImageFile(name, file::kTextureExtensions);
+    if (!picture) {
+        return std::nullopt;
+    }
+    return test::ReadRgbaImage(fs::path(base::ToNarrowString(document)) / base::ToNarrowString(picture->mPath));
+}
+
+// The pen advance of a line of text in a font, kerning included.
+float textWidth(const render::FontFile& font, const std::u16string& text) {
+    float width = 0;
+    char16_t previous = 0;
+    for (char16_t c : text) {
+        const auto glyph = font.mGlyphs.find(c);
+        if (glyph == font.mGlyphs.end()) {
+            continue;
+        }
+        width += glyph->second.mXAdvance;
+        if (const auto kerning = glyph->second.mKernings.find(previous); kerning != glyph->second.mKernings.end()) {
+            width += kerning->second;
+        }
+        previous = c;
+    }
+    return width;
+}
 
 // The first capture of every match of the pattern in the game's sources.
 std::set<std::string> namesInCode(const std::string& pattern) {
@@ -97,6 +163,19 @@ protected:
         return ids;
     }
 
+    // Every level document of the campaign, normal and hardcore, with its episode.
+    std::vector<std::pair<int, base::WString>> levelDocuments() const {
+        std::vector<std::pair<int, base::WString>> documents;
+        for (const auto& [episode, info] : mEpisodes) {
+            for (const auto& [mode, count] : {std::pair{1, info.levelCount}, std::pair{3, info.hardcoreLevelCount}}) {
+                for (int level = 0; level < count; ++level) {
+                    documents.emplace_back(episode, levelDocumentPath(mode, episode, level));
+                }
+            }
+        }
+        return documents;
+    }
+
     test::ScopedCurrentDirectory mRoot{QV_SAMPLE};
     tinyxml2::XMLDocument mSheets;
     std::unique_ptr<TDUnitDB> mDb;
@@ -106,6 +185,7 @@ protected:
 TEST_F(SampleNamesTest, EverySoundTagHasAFileThatDecodes) {
     std::set<std::string> tags = namesInCode(R"re(SoundTags::instance\(\)->play\(u"([^"]+)"\))re");
     ASSERT_FALSE(tags.empty()) << "the pattern no longer finds the plays in the code";
+    tags.insert(std::begin(kTagsOfTheLevel), std::end(kTagsOfTheLevel));
     const std::map<std::string, std::set<int>> ids = idsOfPatterns();
     std::vector<std::string> missing;
     for (const std::string& pattern : namesInCode(R"re(soundTag\(u"([^"]+)")re")) {
@@ -149,6 +229,7 @@ TEST_F(SampleNamesTest, EverySoundTagHasAFileThatDecodes) {
 TEST_F(SampleNamesTest, EveryStringKeyHasAText) {
     std::set<std::string> keys = namesInCode(R"re(LocalStrings::instance\(\)->get\(u"([^"]+)"\))re");
     ASSERT_FALSE(keys.empty()) << "the pattern no longer finds the keys in the code";
+    keys.insert(std::begin(kKeysOfTheLevel), std::end(kKeysOfTheLevel));
     // The campaign's episodes and levels are shown by name.
     keys.insert("level_d");
     for (const auto& [episode, info] : mEpisodes) {
@@ -203,6 +284,149 @@ TEST_F(SampleNamesTest, EveryMusicTrackIsAnOggFile) {
             missing.push_back(track);
         }
     }
+    EXPECT_TRUE(missing.empty()) << "missing:" << joined(missing);
+}
+
+TEST_F(SampleNamesTest, EveryLayerTheHudAndTheGameNameHasItsPicture) {
+    std::vector<std::string> missing;
+    for (const auto& [document, names] : kLayoutLayers) {
+        const std::unique_ptr<file::ImageContainer> layout = openLayout(document);
+        if (!layout) {
+            missing.push_back("layout " + base::ToNarrowString(document));
+            continue;
+        }
+        for (const std::string& name : names) {
+            if (layout->GetImageInfo(base::ToWideString(name)) == nullptr ||
+                !layout->FileExists(base::ToWideString(name))) {
+                missing.push_back(base::ToNarrowString(document) + " layer " + name);
+            }
+        }
+    }
+    const auto loading = file::FileManager::GetInstance()->Open(u"td/data/loading", file::kTextureExtensions);
+    const std::optional<test::RgbaImage> picture =
+        loading ? test::ReadRgbaImage(base::ToNarrowString(loading->mPath)) : std::nullopt;
+    if (!picture || picture->width != 1024 || picture->height != 768) {
+        missing.push_back("the 1024 x 768 picture td/data/loading");
+    }
+    EXPECT_TRUE(missing.empty()) << "missing:" << joined(missing);
+}
+
+// The HUD's pictures are drawn above its spell buttons, so they must leave the icons' discs clear; each lit
+// twin must lie exactly over its button, so that a click on either finds a shown one.
+TEST_F(SampleNamesTest, TheHudLeavesTheSpellIconsClearAndKeepsItsLitTwinsOverTheButtons) {
+    const std::unique_ptr<file::ImageContainer> layout = openLayout(u"td/ui");
+    ASSERT_NE(layout, nullptr);
+    for (const char* name : kSpeedButtons) {
+        const base::ImageInfo* button = layout->GetImageInfo(base::ToWideString(name));
+        const base::ImageInfo* lit = layout->GetImageInfo(base::ToWideString(std::string(name) + "_ac"));
+        ASSERT_TRUE(button != nullptr && lit != nullptr) << name;
+        EXPECT_EQ(std::tie(button->mRect.x, button->mRect.y, button->mRect.w, button->mRect.h),
+                  std::tie(lit->mRect.x, lit->mRect.y, lit->mRect.w, lit->mRect.h))
+            << name;
+    }
+    const std::vector<base::WString> slots = layersIn(*layout, u"spell");
+    ASSERT_EQ(slots.size(), 5u) << "one slot for each spell id";
+    constexpr float kIconRadius = 35.f;  // the icon is drawn 70 pixels wide, centred on the slot
+    const std::vector<base::WString> pictures = layersIn(*layout, u"");
+    ASSERT_FALSE(pictures.empty());
+    std::vector<std::string> covering;
+    for (const base::WString& name : pictures) {
+        const base::ImageInfo* info = layout->GetImageInfo(name);
+        const std::optional<test::RgbaImage> image = layerPixels(*layout, u"td/ui", name);
+        ASSERT_TRUE(info != nullptr && image) << base::ToNarrowString(name);
+        for (const base::WString& slotName : slots) {
+            const math::RectF& slot = layout->GetImageInfo(slotName)->mRect;
+            const float cx = slot.x + slot.w / 2 - info->mRect.x;
+            const float cy = slot.y + slot.h / 2 - info->mRect.y;
+            int opaque = 0;
+            for (int y = std::max(0, int(cy - kIconRadius)); y < std::min(image->height, int(cy + kIconRadius)); ++y) {
+                for (int x = std::max(0, int(cx - kIconRadius)); x < std::min(image->width, int(cx + kIconRadius));
+                     ++x) {
+                    const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                    opaque += dx * dx + dy * dy < kIconRadius * kIconRadius &&
+                              image->rgba[(size_t(y) * image->width + x) * 4 + 3] != 0;
+                }
+            }
+            if (opaque != 0) {
+                covering.push_back(base::ToNarrowString(name) + " over " + base::ToNarrowString(slotName) + ": " +
+                                   std::to_string(opaque) + " pixels");
+            }
+        }
+    }
+    EXPECT_TRUE(covering.empty()) << "pictures covering a spell icon:" << joined(covering);
+}
+
+// A status text wider than its rectangle would wrap onto a second line.
+TEST_F(SampleNamesTest, TheStatusRectanglesHoldTheirLongestTextsOnOneLine) {
+    render::FontFile font;
+    std::string error;
+    ASSERT_EQ(render::ReadFontFile(file::ReadTextFile(u"td/data/fonts/main_42_3.fnt"), 1.f, font, error), QV_OK)
+        << error;
+    int health = 25;  // a level's health, raised by the largest bought health upgrade
+    const std::string upgrades = file::ReadTextFile(u"td/upgrades.xml");
+    const std::regex maxHp(R"re(name="maxHP"\s+value="(\d+)")re");
+    for (auto it = std::sregex_iterator(upgrades.begin(), upgrades.end(), maxHp); it != std::sregex_iterator(); ++it) {
+        health = std::max(health, 25 + std::stoi((*it)[1]));
+    }
+    size_t waves = 0;
+    for (const auto& [episode, path] : levelDocuments()) {
+        TDLevel level;
+        ASSERT_EQ(level.load(path, nullptr), QV_OK) << base::ToNarrowString(path);
+        waves = std::max(waves, level.waves().size());
+    }
+    std::map<base::WString, base::WString> strings;
+    readLocalStrings(file::ReadTextFile(LocalStrings::kPath), strings);
+    const std::string count = std::to_string(waves);
+    const std::pair<const char*, std::u16string> longest[] = {
+        {"text/mana", base::ToWideString(std::to_string(health) + "/" + std::to_string(health))},
+        {"text/waves", strings[u"game_wave"] + base::ToWideString(" " + count + "/" + count)},
+        {"text/coins", u"99999"},
+        {"text/crystals", u"9999"},
+    };
+    const std::unique_ptr<file::ImageContainer> layout = openLayout(u"td/ui");
+    ASSERT_NE(layout, nullptr);
+    for (const auto& [name, text] : longest) {
+        const base::ImageInfo* rect = layout->GetImageInfo(base::ToWideString(name));
+        ASSERT_NE(rect, nullptr) << name;
+        EXPECT_GE(rect->mRect.w, textWidth(font, text)) << name << " \"" << base::ToNarrowString(text) << "\"";
+        EXPECT_GE(rect->mRect.h, font.mLineHeight) << name;
+    }
+}
+
+// Each level names its picture: a layout whose root layers hold a ground that covers the design area and
+// whose "fx" group places the ambient effects.
+TEST_F(SampleNamesTest, EveryLevelPictureHasItsGroundAndItsAmbientPoints) {
+    std::vector<std::string> missing;
+    std::set<std::string> pictures;
+    for (const auto& [episode, path] : levelDocuments()) {
+        TDLevel level;
+        ASSERT_EQ(level.load(path, nullptr), QV_OK) << base::ToNarrowString(path);
+        const std::string folder = level.picturePath().substr(0, level.picturePath().rfind('/'));
+        if (!pictures.insert(folder).second) {
+            continue;
+        }
+        const base::WString document = base::ToWideString("td/data/" + folder);
+        const std::unique_ptr<file::ImageContainer> layout = openLayout(document);
+        if (!layout || layout->GetLayerCount() == 0) {
+            missing.push_back("picture td/data/" + folder + " of " + base::ToNarrowString(path));
+            continue;
+        }
+        bool covered = false;
+        for (const base::WString& name : layersIn(*layout, u"")) {
+            const math::RectF& r = layout->GetImageInfo(name)->mRect;
+            covered = covered || (r.x <= 0 && r.y <= 0 && r.x + r.w >= 1024 && r.y + r.h >= 768);
+            if (!layout->FileExists(name)) {
+                missing.push_back("td/data/" + folder + " layer " + base::ToNarrowString(name));
+            }
+        }
+        if (!covered) {
+            missing.push_back("td/data/" + folder + ": a ground over the whole design area");
+        }
+        if (layersIn(*layout, u"fx").empty()) {
+            missing.push_back("td/data/" + folder + ": ambient points in \"fx\"");
+        }
+    }
+    EXPECT_GT(pictures.size(), 1u);
     EXPECT_TRUE(missing.empty()) << "missing:" << joined(missing);
 }
 
