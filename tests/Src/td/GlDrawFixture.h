@@ -41,6 +41,17 @@ protected:
         return DrawFrame(*mRender, *mDevice, clear, draw);
     }
 
+    // Pixels of the box [x0, x1) x [y0, y1) of a frame that differ from the ground colour.
+    static int Covered(const std::vector<uint32_t>& pixels, uint32_t ground, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                count += pixels[static_cast<size_t>(y * kWidth + x)] != ground ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     std::unique_ptr<render::RenderDX9> mRender;
     gpu::GlDevice* mDevice = nullptr;
 };
