@@ -13,9 +13,12 @@
 #include "td/TDMap.h"
 #include "ui/TDTutorial.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMoneyText = 4;
+constexpr float kScheduleLine = 20.0f;
 const math::Point4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The graphics' font while a scope writes with another one.
@@ -93,6 +96,12 @@ void TDMap::drawWaveHintTexts(render::Graphics& graphics) const {
 
 void TDMap::drawWaveSchedule(render::Graphics& graphics, const TDWaveManager& waves) const {
     ScopedFont font(graphics, board_fonts::kMain32_1);
+    const render::Font* used = graphics.GetFont();
+    if (used == nullptr || used->GetLineHeight() <= 0.0f) {
+        return;
+    }
+    // The board's smallest font is taller than a schedule line: it is shrunk to fit.
+    const float shrink = std::min(1.0f, kScheduleLine / used->GetLineHeight());
     const std::vector<std::unique_ptr<TDWaveProto>>& list = waves.getWaves();
     for (size_t i = 0; i < list.size(); ++i) {
         const TDWaveProto& wave = *list[i];
@@ -102,6 +111,9 @@ void TDMap::drawWaveSchedule(render::Graphics& graphics, const TDWaveManager& wa
                               static_cast<float>(wave.timeout) - waves.waveTime + 0.5f;
             line += base::FormatString(u"%d(%d), ", entry->state, static_cast<int>(eta));
         }
-        graphics.DrawText(std::move(line)).Translate(0.0f, 20.0f * static_cast<float>(i));
+        math::Transform2D placed;
+        placed.Scale(shrink, shrink);
+        placed.Translate(0.0f, kScheduleLine * static_cast<float>(i));
+        graphics.DrawText(std::move(line)).Transform(placed);
     }
 }
