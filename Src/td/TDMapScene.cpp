@@ -4,7 +4,6 @@
 #include "Core/Render/Graphics.h"
 #include "td/hud/BoardFonts.h"
 #include "td/hud/FloatingTextManager.h"
-#include "td/LocalStrings.h"
 #include "td/sim/TDAmbientEffect.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveHints.h"
@@ -77,10 +76,7 @@ void TDMap::drawWaveHintTexts(render::Graphics& graphics) const {
     }
     ScopedFont font(graphics, board_fonts::kMain42_3);
     graphics.SetColor(kWhite);
-    const int seconds = static_cast<int>(mWaveHints->deadline - mWaves->waveTime);
-    const base::WString text = seconds != 0
-                                   ? LocalStrings::instance()->get(u"game_nextwave") + base::FormatString(u"%d", seconds)
-                                   : LocalStrings::instance()->get(u"game_incoming");
+    const base::WString& text = mWaveHints->countdownText(mWaves->waveTime);
     for (size_t k = 0; k < markers.size(); ++k) {
         const TDFrameEntry& m = markers[k];
         // Texts of markers raised off the bottom edge stack upwards.

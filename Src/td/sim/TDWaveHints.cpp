@@ -1,6 +1,8 @@
 #include "td/sim/TDWaveHints.h"
 
+#include "Core/Base/Format.h"
 #include "td/data/TDPoint.h"
+#include "td/LocalStrings.h"
 #include "td/sprites/TDResources.h"
 
 #include <algorithm>
@@ -68,4 +70,15 @@ void TDWaveHints::drawMarkers(render::Graphics& graphics) const {
     for (const TDFrameEntry& marker : mHints) {
         placedMarker(marker).drawPlaced(graphics);
     }
+}
+
+const base::WString& TDWaveHints::countdownText(float waveTime) {
+    const int seconds = static_cast<int>(deadline - waveTime);
+    if (seconds != mCountdownSeconds || mCountdown.empty()) {
+        mCountdownSeconds = seconds;
+        mCountdown = seconds != 0
+                         ? LocalStrings::instance()->get(u"game_nextwave") + base::FormatString(u"%d", seconds)
+                         : LocalStrings::instance()->get(u"game_incoming");
+    }
+    return mCountdown;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Base/WideString.h"
 #include "Core/Render/Image.h"
 #include "td/sprites/TDFrameEntry.h"
 
@@ -31,6 +32,10 @@ public:
     // Every marker, in map coordinates.
     void drawMarkers(render::Graphics& graphics) const;
 
+    // The countdown beside the markers at that wave time: "game_nextwave" and the whole seconds left, or
+    // "game_incoming" within the last second. Built again only when the number changes.
+    const base::WString& countdownText(float waveTime);
+
     const std::vector<TDFrameEntry>& hints() const { return mHints; }
 
     render::Image image;
@@ -40,4 +45,6 @@ private:
     std::vector<TDFrameEntry> mHints;
     float mWidth = 0.0f;
     float mHeight = 0.0f;
+    int mCountdownSeconds = -1;
+    base::WString mCountdown;
 };

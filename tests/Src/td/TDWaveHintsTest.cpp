@@ -8,6 +8,7 @@
 #include "td/data/TDPoint.h"
 #include "td/hud/BoardFonts.h"
 #include "td/hud/FloatingTextManager.h"
+#include "td/LocalStrings.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/sprites/RenderResource.h"
 #include "td/sprites/TDResources.h"
@@ -99,6 +100,21 @@ TEST_F(TDWaveHintsTest, MarkersAreDrawnBesideTheirAnchorsAndRaisedOffTheBottomEd
         EXPECT_EQ(centre.x, c.centreX) << c.anchorX;
         EXPECT_EQ(centre.y, c.centreY) << c.anchorY;
     }
+}
+
+TEST_F(TDWaveHintsTest, TheCountdownShowsTheWholeSecondsLeftAndTheLastSecondSaysIncoming) {
+    TDWaveHints hints;
+    hints.deadline = 6.0f;
+    const base::WString next = LocalStrings::instance()->get(u"game_nextwave");
+    const base::WString incoming = LocalStrings::instance()->get(u"game_incoming");
+    ASSERT_NE(next, incoming);
+    EXPECT_EQ(hints.countdownText(0.5f), next + u"5");
+    EXPECT_EQ(hints.countdownText(0.9f), next + u"5");
+    EXPECT_EQ(hints.countdownText(1.0f), next + u"5");
+    EXPECT_EQ(hints.countdownText(1.1f), next + u"4");
+    EXPECT_EQ(hints.countdownText(5.2f), incoming);
+    hints.deadline = 16.0f;  // the next set of waves
+    EXPECT_EQ(hints.countdownText(5.2f), next + u"10");
 }
 
 // The level of MapWorld whose only wave starts 6 s after the level.
@@ -201,17 +217,6 @@ TEST_F(TDWaveHintTextTest, TheCountdownStandsOnTheInnerSideAndStacksUpwardsNearT
     const std::vector<uint32_t> viewed = Texts();
     EXPECT_GT(Lit(viewed, 84, 105, 300, 135), 200);
     EXPECT_EQ(Lit(viewed, 0, 160, 1024, 768), 0);
-}
-
-TEST_F(TDWaveHintTextTest, TheLastSecondSaysTheWaveIsIncoming) {
-    mMap->mWaveHints->add(pointAt(100, 200));
-    mMap->mWaveHints->deadline = 9.5f;
-    const int counting = Lit(Texts(), 148, 180, 1024, 220);
-    mMap->mWaveHints->deadline = 0.5f;
-    const int incoming = Lit(Texts(), 148, 180, 1024, 220);
-    EXPECT_GT(counting, 200);
-    EXPECT_GT(incoming, 200);
-    EXPECT_NE(counting, incoming);  // "Next wave in 9" against "Incoming!"
 }
 
 }  // namespace
