@@ -123,6 +123,10 @@ QVResultEnum Game::SwitchScreenMode() {
     if (!IsPackMode() && GetWindow()->IsWindowed() != windowed) {
         PlayerProfile(nullptr).setFullscreen(windowed);
     }
+    // The road picture covers the visible design area, which the new mode may widen or narrow.
+    if (TDMap* map = getMap(); map != nullptr && map->mLevelPicture != nullptr) {
+        map->renderRoadLayer();
+    }
     return QV_OK;
 }
 

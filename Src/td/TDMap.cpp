@@ -2,6 +2,7 @@
 
 #include "Core/Base/Format.h"
 #include "Core/Base/Log.h"
+#include "Core/Render/RenderTarget.h"
 #include "td/data/TDRoutes.h"
 #include "td/data/TDUnitDB.h"
 #include "td/data/TDUnlocks.h"
@@ -9,6 +10,7 @@
 #include "td/hud/FloatingTextManager.h"
 #include "td/hud/HUD.h"
 #include "td/PlayerProfile.h"
+#include "td/sim/TDAmbientEffect.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDCrystallSpecial.h"
 #include "td/sim/TDEnemy.h"
@@ -253,6 +255,7 @@ bool TDMap::loadLevel(const base::WString& path) {
         }
     }
     mScreenState = kPlaying;
+    renderRoadLayer();
     buildRoutes();
     mWaves->load(mLevelData.takeWaves(), mLevelData.wavesTimeout());
     return true;
@@ -286,6 +289,7 @@ void TDMap::clearLevelObjects() {
     mBullets->clear();
     mTowers.clear();
     mWaveHints->clear();
+    mAmbientEffects.clear();
     mDecals.clear();
     mSpriteEffects.clear();
     mEmitterEffects.clear();
@@ -341,6 +345,7 @@ void TDMap::update(float dt) {
 // The order matters: modifiers act before the towers read their effects, towers fire before the enemies
 // move, bullets move after the enemies, rewards are paid after the bullets hit.
 void TDMap::updateLevel(float s, float dt) {
+    updateAmbientEffects(s);
     updateSpecials(s);
     updateSprites(mDecals, s);
     mPurse->update(dt);

@@ -2,6 +2,7 @@
 
 #include "Core/Base/WideString.h"
 #include "Core/Math/Point2.h"
+#include "Core/Math/RectF.h"
 #include "td/data/TDEpisodeInfo.h"
 #include "td/data/TDLevel.h"
 #include "td/data/TDPathCache.h"
@@ -16,13 +17,20 @@
 #include <vector>
 
 namespace file {
+class ImageContainer;
 class Profiles;
-}
+}  // namespace file
+namespace render {
+class Graphics;
+class Image;
+class RenderTarget;
+}  // namespace render
 
 class FloatingTextManager;
 class HUD;
 class HUDSpellButton;
 class PlayerProfile;
+class TDAmbientEffect;
 class TDAnimation;
 class TDBulletList;
 class TDEnemy;
@@ -32,6 +40,8 @@ class TDPlayerStats;
 class TDTower;
 class TDTowerSpecial;
 struct TDBuildSpot;
+class TDFrameEntry;
+struct TDLink;
 class TDUnitDB;
 class TDUnitProto;
 class TDUnlocks;
@@ -156,6 +166,31 @@ public:
     bool isTowerBlocked(const TDTower& tower) const;
     bool isTowerDebuffed(const TDTower& tower) const;
 
+    // The road layer (TDMapRoads.cpp): every link stamped with the round brush along its centre curve into
+    // an off-screen picture of the visible design rectangle, once per level load.
+    void renderRoadLayer();
+    void drawRoads(render::Graphics& graphics, const render::Image& brush) const;
+    void drawLinkRoad(const TDLink& link, render::Graphics& graphics, const render::Image& brush) const;
+    // The unit normal of the link's centre curve at t (limited to 1), from the chord to t + 0.01.
+    math::Point2 linkNormal(const TDLink& link, float t) const;
+    // The t reached after walking distance along the lane in steps of 0.001; exactly 1 past the end.
+    float advanceOnLink(const TDLink& link, float t, float distance, float lane) const;
+    // The road picture over the level, tinted by episode and pulsing with the game time (while a spell
+    // waits for its target); nothing before a road picture exists.
+    void drawRoadLayer(render::Graphics& graphics) const;
+
+    // The level scene's effects (TDMapScene.cpp).
+    // One ambient effect per layer of the "fx" group of the level picture.
+    void createAmbientEffects(const file::ImageContainer& container);
+    void updateAmbientEffects(float dt);
+    // A press on a wave hint at a map point: the shown waves start now and the seconds saved pay twice
+    // their number in gold. The caller has hit-tested the hints; returns the bonus paid.
+    int callWavesEarly(float x, float y);
+    // The countdown beside every wave hint marker, through the view transform.
+    void drawWaveHintTexts(render::Graphics& graphics) const;
+    // Developer overlay: per wave, every entry's state and its seconds until it spawns.
+    void drawWaveSchedule(render::Graphics& graphics, const TDWaveManager& waves) const;
+
     float mGameTime = 0.0f;
     std::map<int, TDEpisodeInfo> mEpisodes;
     std::unique_ptr<TDPathCache> mPathCache;
@@ -204,6 +239,12 @@ public:
     std::vector<std::unique_ptr<TDEmitterHandle>> mEmitterEffects;
     std::vector<std::unique_ptr<TDEmitterHandle>> mParticleEffects;
     std::vector<std::unique_ptr<TDParticle>> mParticles;
+    std::vector<std::unique_ptr<TDAmbientEffect>> mAmbientEffects;
+    // The road picture of the loaded level, rendered for the visible design rectangle mRoadRect.
+    std::unique_ptr<render::RenderTarget> mLevelPicture;
+    math::RectF mRoadRect;
+    // The frame "ui/brush" of "td/ui"; not owned.
+    const TDFrameEntry* mRoadBrush = nullptr;
     TDSpellTable mSpells;
     std::unique_ptr<FloatingTextManager> mFloatingTexts;
     std::unique_ptr<TDPlayerStats> mPurse;

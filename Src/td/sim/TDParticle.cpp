@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kBeamSpacing = 30.0f;
+constexpr float kDegrees = 180.0f / 3.14159265f;
 
 std::unique_ptr<TDEmitterHandle> loopingEmitter(const std::string& name) {
     auto emitter = std::make_unique<TDEmitterHandle>(name);
@@ -22,6 +23,12 @@ std::unique_ptr<TDEmitterHandle> loopingEmitter(const std::string& name) {
 TDParticle::TDParticle(const std::string& effectName) {
     if (!effectName.empty()) {
         mEmitters.push_back(loopingEmitter(effectName));
+    }
+}
+
+void TDParticle::draw(render::Graphics& graphics) {
+    for (auto& emitter : mEmitters) {
+        emitter->draw(graphics, transform);
     }
 }
 
@@ -50,9 +57,11 @@ TDBeamParticle::TDBeamParticle(float startX, float startY, TDEnemy* target, std:
       mEffectName(std::move(effectName)),
       mEndX(target != nullptr ? target->x : startX),
       mEndY(target != nullptr ? target->y : startY) {
+    aim();
     for (size_t i = linksFor(mEndX, mEndY); i > 0; --i) {
         addLink();
         // Links start out of phase so the chain does not pulse as one.
+        mEmitters.back()->update(0.0f);
         mEmitters.back()->update(3.5f * math::Random());
     }
 }
@@ -70,7 +79,31 @@ void TDBeamParticle::update(float dt) {
     while (mEmitters.size() < wanted) {
         addLink();
     }
+    aim();
     TDParticle::update(dt);
+}
+
+void TDBeamParticle::draw(render::Graphics& graphics) {
+    const float a = transform.GetAngle();
+    for (size_t i = 0; i < mEmitters.size(); ++i) {
+        const math::Point2 at = linkPosition(i);
+        math::Transform2D placed;
+        placed.Rotate(a);
+        placed.Translate(at.x, at.y);
+        mEmitters[i]->draw(graphics, placed);
+    }
+}
+
+math::Point2 TDBeamParticle::linkPosition(size_t index) const {
+    const float length = std::hypot(mEndX - startX, mEndY - startY);
+    const float along = index + 1 == mEmitters.size() ? length - kBeamSpacing : kBeamSpacing * static_cast<float>(index);
+    const float a = transform.GetAngle();
+    return {startX + std::sin(a) * along * progress, startY + std::cos(a) * along * progress};
+}
+
+float TDBeamParticle::angle() const {
+    const float a = std::atan2(mEndX - startX, mEndY - startY) * kDegrees;
+    return a < 0.0f ? a + 360.0f : a;
 }
 
 void TDBeamParticle::forgetEnemy(const TDEnemy* enemy) {
@@ -85,4 +118,9 @@ size_t TDBeamParticle::linksFor(float endX, float endY) const {
 
 void TDBeamParticle::addLink() {
     mEmitters.push_back(loopingEmitter(mEffectName));
+}
+
+void TDBeamParticle::aim() {
+    transform.Reset();
+    transform.RotateDegrees(angle());
 }

@@ -87,3 +87,9 @@ void TDEmitterHandle::draw(render::Graphics& graphics) {
         graphics.DrawParticles(mEmitter.get());
     }
 }
+
+void TDEmitterHandle::draw(render::Graphics& graphics, const math::Transform2D& transform) {
+    if (mEmitter != nullptr) {
+        graphics.DrawParticles(mEmitter.get()).Transform(transform);
+    }
+}

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+namespace math {
+class Transform2D;
+}
 namespace render {
 class Graphics;
 class ParticleEmitter;
@@ -36,6 +39,8 @@ public:
     bool hasEnded() const;
     // The live particles; nothing without an emitter.
     void draw(render::Graphics& graphics);
+    // The particles placed through a transform (of an emitter that stays at its origin).
+    void draw(render::Graphics& graphics, const math::Transform2D& transform);
 
     const std::string& name() const { return mName; }
     float x() const { return mX; }

@@ -47,6 +47,7 @@ public:
 
     // The renderer that loads the pictures of the groups made from now on; null for none. Not owned.
     void setRender(render::Render* render) { mRender = render; }
+    render::Render* getRender() const { return mRender; }
     // A picture by name, relative to the container when one is given; empty without a renderer or when
     // it cannot be loaded.
     render::Image loadImage(const base::WString& name, file::ImageContainer* container) const;

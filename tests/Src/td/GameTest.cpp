@@ -18,6 +18,8 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "td/sim/TDPlayerStats.h"
+#include "Core/Render/RenderTarget.h"
+#include "td/sprites/TDResources.h"
 #include "td/sprites/TMobShader.h"
 #include "td/TDMap.h"
 
@@ -169,6 +171,26 @@ TEST_F(GameScreenTest, TheInstalledBoardGetsTheKeysAndALevelPausesWhenTheWindowL
     map->mScreenState = TDMap::kMainMenu;
     game.OnDeactivate();
     EXPECT_EQ(map->mScreenState, TDMap::kMainMenu) << "a menu only loses its sound";
+}
+
+TEST_F(GameScreenTest, AModeSwitchRendersTheRoadPictureForTheNewVisibleArea) {
+    ScreenGame game(1920, 1080);
+    ASSERT_EQ(Start(game), QV_OK);
+    TDMap* map = Game::getMap();
+    ASSERT_NE(map, nullptr);
+    TDResources::instance()->setRender(game.GetRender());
+    map->renderRoadLayer();
+    ASSERT_NE(map->mLevelPicture, nullptr);
+    const math::RectF wide = game.GetScreenLayout().mVisibleDesign;
+    EXPECT_EQ(map->mLevelPicture->GetWidth(), static_cast<int>(wide.w));
+
+    ASSERT_EQ(game.SwitchScreenMode(), QV_OK);
+    const math::RectF window = game.GetScreenLayout().mVisibleDesign;
+    ASSERT_NE(window.w, wide.w);
+    ASSERT_NE(map->mLevelPicture, nullptr);
+    EXPECT_EQ(map->mLevelPicture->GetWidth(), static_cast<int>(window.w));
+    EXPECT_EQ(map->mRoadRect.x, window.x);
+    TDResources::instance()->setRender(nullptr);
 }
 
 TEST_F(GameScreenTest, ASwitchToAWindowThatDoesNotFitKeepsTheProfile) {

@@ -46,16 +46,27 @@ protected:
         return pixels[static_cast<size_t>(y * kWidth + x)] & 0xFFFFFF;
     }
 
-    // Pixels of the box [x0, x1) x [y0, y1) brighter than 0xC0 in every channel: white ink over darker art.
-    static int Bright(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1) {
+    // Pixels of the box [x0, x1) x [y0, y1) whose RGB passes the test.
+    template <class Test>
+    static int Count(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1, Test test) {
         int count = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const uint32_t p = At(pixels, x, y);
-                count += (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+                count += test(At(pixels, x, y)) ? 1 : 0;
             }
         }
         return count;
+    }
+
+    // Pixels of the box brighter than 0xC0 in every channel: white ink over darker art.
+    static int Bright(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1) {
+        return Count(pixels, x0, y0, x1, y1,
+                     [](uint32_t p) { return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0; });
+    }
+
+    // Pixels of the box that differ from the ground colour (RGB).
+    static int Covered(const std::vector<uint32_t>& pixels, uint32_t ground, int x0, int y0, int x1, int y1) {
+        return Count(pixels, x0, y0, x1, y1, [ground](uint32_t p) { return p != (ground & 0xFFFFFF); });
     }
 
     std::unique_ptr<render::RenderDX9> mRender;
