@@ -92,6 +92,35 @@ TEST_F(TDContextMenuTest, AFreeSpotOffersTheUnlockedTowerTypesAtTheirPrices) {
     EXPECT_EQ(menu()->items[0]->record->addonList, (std::vector<std::string>{"aim", "air"}));
 }
 
+// A bought step that takes 10 percent off the dart line's prices (rounded down).
+TEST(TDContextMenuUpgraded, PricesAreThoseOfTheUpgradedRecordsAndTheBuildPaysTheSame) {
+    test::MapWorld::Data data = menuLevel();
+    data.upgrades = R"(<upgrades><upgrade id="1" section="0">
+      <targets><target id="10000"/><target id="10001"/><target id="10002"/></targets>
+      <steps><step cost_r="1"><attributes><a name="cost" value="-10"/></attributes></step></steps>
+    </upgrade></upgrades>)";
+    test::MapWorld world(data);
+    TDMap& map = *world.map;
+    map.mProfile->setUpgradeLevel(1, 0);
+    TDBuildSpot& free = *map.buildSpots()[0];
+    map.clickSpot(free);
+    ASSERT_EQ(map.mContextMenu->items.size(), 2u);
+    EXPECT_EQ(map.mContextMenu->items[0]->price, 63.0f);  // 70 - 7
+    EXPECT_EQ(map.mContextMenu->items[1]->price, 90.0f);
+    map.mContextMenu.reset();
+
+    map.mPurse->coins = 63;
+    TDTower& tower = *map.buildTower(*map.mUnitDb->find(10000), free);
+    EXPECT_EQ(map.mPurse->coins, 0);
+    map.clickTower(tower);
+    std::vector<std::pair<int, int>> items;
+    for (const auto& item : map.mContextMenu->items) {
+        items.emplace_back(item->id, static_cast<int>(item->price));
+    }
+    // 55 - 6, 80 - 8, and the poison level's 140 unchanged.
+    EXPECT_EQ(items, (std::vector<std::pair<int, int>>{{0, 0}, {1, 49}, {2, 121}, {3, 261}, {4, 281}}));
+}
+
 TEST_F(TDContextMenuTest, ABuildPressPaysAndClosesOrLeavesTheMenuOpenWhenItCannotBePaid) {
     map().clickSpot(spot(0));
     openFully();
