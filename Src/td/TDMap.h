@@ -255,7 +255,7 @@ private:
 
     void clearLevelObjects();
     TDTower* placeTower(const TDUnitProto& record, TDBuildSpot& spot, float price);
-    bool pressWaveHint(const math::Point2& point);
+    void pressWaveHint(const math::Point2& point);
     bool pressContextMenu(const math::Point2& point);
     void pressBuildItem(int id);
     void pressBuySpotItem(int id);

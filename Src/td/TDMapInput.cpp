@@ -88,12 +88,12 @@ void TDMap::onMouseWheel(int delta) {
 }
 
 // Calling the next waves early pays two gold for every second left before they were due.
-bool TDMap::pressWaveHint(const math::Point2& point) {
+void TDMap::pressWaveHint(const math::Point2& point) {
     if (!mWaveHints->isShown() || !mWaveHints->hitTest(static_cast<int>(point.x), static_cast<int>(point.y))) {
-        return false;
+        return;
     }
     if (mHud->tutorialLock != 0 && mHud->tutorialLock != 3) {
-        return false;
+        return;
     }
     TDTutorial::instance()->onEvent(u"wave_forced");
     vx::SoundTags::instance()->play(u"simple");
@@ -102,7 +102,6 @@ bool TDMap::pressWaveHint(const math::Point2& point) {
     mWaves->setElapsed(mWaveHints->deadline);
     mFloatingTexts->add(point.x, point.y, kMoneyText).text = u"+ " + base::ToWideString(std::to_string(bonus));
     mWaveHints->clear();
-    return true;
 }
 
 bool TDMap::pressContextMenu(const math::Point2& point) {
