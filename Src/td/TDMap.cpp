@@ -9,6 +9,8 @@
 #include "td/data/TDXml.h"
 #include "td/hud/FloatingTextManager.h"
 #include "td/hud/HUD.h"
+#include "td/hud/TDContextMenu.h"
+#include "td/hud/TDUiSprites.h"
 #include "td/PlayerProfile.h"
 #include "td/sim/TDAmbientEffect.h"
 #include "td/sim/TDBullet.h"
@@ -124,9 +126,8 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     mPurseListener = std::make_unique<PurseListener>(*this);
     mPurse = std::make_unique<TDPlayerStats>(mPurseListener.get());
     mHud = std::make_unique<HUD>();
-    mFloatingTexts = std::make_unique<FloatingTextManager>();
+    loadUiSprites();
     mWaves = std::make_unique<TDWaveManager>(*this);
-    mWaveHints = std::make_unique<TDWaveHints>();
     mBullets = std::make_unique<TDBulletList>(*this);
     // The episode table answers the profile's questions about the campaign.
     loadDataSheets();
@@ -246,12 +247,11 @@ bool TDMap::loadLevel(const base::WString& path) {
         TDBuildSpot* spot = mLevelData.spots()[i].get();
         if (mProfile->isSpotOwned(base::FormatString(u"#%d", static_cast<int>(i)), mEpisode, mLevel)) {
             spot->open = true;
+            spot->owned = true;
         }
         const TDUnitProto* record = spot->towerId != 0 ? mUnitDb->findTower(spot->towerId) : nullptr;
         if (record != nullptr) {
-            // The level pays the record's price: only what the player's upgrades change is theirs.
-            mPurse->addCoins(truncToInt(record->cost));
-            buildTower(*record, *spot);
+            buildPrebuiltTower(*record, *spot);
         }
     }
     mScreenState = kPlaying;
@@ -279,6 +279,7 @@ void TDMap::startParticleEffect(const std::string& name, float x, float y) {
 }
 
 void TDMap::clearLevelObjects() {
+    mContextMenu.reset();
     mHoverTarget = nullptr;
     mPendingUpgradeTower = nullptr;
     mPendingBuildSpot = nullptr;
@@ -332,11 +333,18 @@ void TDMap::update(float dt) {
     if (mHoverTarget != nullptr && mHoverTarget->state == TDEnemy::kDying) {
         mHoverTarget = nullptr;
     }
+    if (mContextMenu != nullptr) {
+        mContextMenu->update(dt);
+        if (!mContextMenu->open) {
+            mContextMenu.reset();
+        }
+    }
     mHud->update(dt);
     TDTutorial::instance()->update(dt);
     updateAndDeleteFinished(mEmitterEffects, s);
     updateAndDeleteFinished(mParticleEffects, dt);
     if (mScreenState != kPlaying) {
+        mContextMenu.reset();
         return;
     }
     updateLevel(s, dt);

@@ -33,6 +33,7 @@ class PlayerProfile;
 class TDAmbientEffect;
 class TDAnimation;
 class TDBulletList;
+class TDContextMenu;
 class TDEnemy;
 class TDMapContext;
 class TDParticle;
@@ -48,6 +49,7 @@ class TDUnlocks;
 class TDWaveHints;
 class TDWaveManager;
 struct TDPoint;
+struct TDUiSprites;
 struct TDWaveEntry;
 
 // The level controller: the screen state and every game-wide value, and every object of the running
@@ -139,6 +141,8 @@ public:
     // Level play operations (TDMapPlay.cpp).
     TDTower* towerOnSpot(const TDBuildSpot& spot) const;
     TDTower* buildTower(const TDUnitProto& record, TDBuildSpot& spot);
+    // A tower the level document places on a spot, free or priced; the level pays the record's price.
+    TDTower* buildPrebuiltTower(const TDUnitProto& record, TDBuildSpot& spot);
     void sellTower(TDTower& tower);
     // The one removal path of a tower: its bullets go and everything that points at it forgets it.
     void removeTower(TDTower& tower);
@@ -190,6 +194,29 @@ public:
     void drawWaveHintTexts(render::Graphics& graphics) const;
     // Developer overlay: per wave, every entry's state and its seconds until it spawns.
     void drawWaveSchedule(render::Graphics& graphics, const TDWaveManager& waves) const;
+
+    // Map input and the context menus (TDMapInput.cpp). Presses, moves and wheel turns come in design
+    // coordinates; the menus, spots and towers live in level coordinates.
+    // The interface pictures, the wave hints and the floating texts, once while the map is made.
+    void loadUiSprites();
+    void onMouseDown(int x, int y);
+    void onMouseMove(int x, int y);
+    void onMouseWheel(int delta);
+    math::Point2 levelPoint(int x, int y) const;
+    // The first tower within 50 pixels of the point or whose sprite holds it; null when none.
+    TDTower* towerAt(float x, float y) const;
+    // The first spot without a tower whose centre is at most 25 pixels from the point; null when none.
+    TDBuildSpot* spotAt(float x, float y) const;
+    // A click on the level during play: on a spot it opens, toggles or replaces the spot's menu, on a
+    // tower the tower's menu. True when the click ends there (the HUD is not told of the release).
+    bool clickLevelPoint(float x, float y);
+    bool clickSpot(TDBuildSpot& spot);
+    bool clickTower(TDTower& tower);
+    // The items of the unlocked tower types, with the player's upgrades applied.
+    void fillBuildMenu(TDContextMenu& menu, TDBuildSpot& spot);
+    // The next tier step while the tower has some left; otherwise selling and every later level of its
+    // line that is unlocked, each priced with the levels on the way.
+    void fillTowerMenu(TDContextMenu& menu, TDTower& tower);
 
     float mGameTime = 0.0f;
     std::map<int, TDEpisodeInfo> mEpisodes;
@@ -247,6 +274,9 @@ public:
     const TDFrameEntry* mRoadBrush = nullptr;
     TDSpellTable mSpells;
     std::unique_ptr<FloatingTextManager> mFloatingTexts;
+    std::unique_ptr<TDUiSprites> mUiSprites;
+    // The open menu of a spot or a tower; deleted when it has closed or the level stops.
+    std::unique_ptr<TDContextMenu> mContextMenu;
     std::unique_ptr<TDPlayerStats> mPurse;
     std::unique_ptr<TDUnitDB> mUnitDb;
     float mHealth = 0.0f;
@@ -265,6 +295,13 @@ private:
     class PurseListener;
 
     void clearLevelObjects();
+    TDTower* placeTower(const TDUnitProto& record, TDBuildSpot& spot, float price);
+    void pressWaveHint(const math::Point2& point);
+    bool pressContextMenu(const math::Point2& point);
+    void pressBuildItem(int id);
+    void pressBuySpotItem(int id);
+    void pressTowerItem(int id);
+    TDContextMenu& openContextMenu(float x, float y);
     void updateLevel(float s, float dt);
     void updateSpecials(float s);
     void updateTowers(float s);

@@ -7,6 +7,7 @@
 #include "td/data/TDUnitDB.h"
 #include "td/data/TDXml.h"
 #include "td/hud/HUD.h"
+#include "td/hud/TDContextMenu.h"
 #include "td/PlayerProfile.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDCrystallSpecial.h"
@@ -61,6 +62,24 @@ TDTower* TDMap::buildTower(const TDUnitProto& record, TDBuildSpot& spot) {
         }
         return nullptr;
     }
+    return placeTower(record, spot, price);
+}
+
+TDTower* TDMap::buildPrebuiltTower(const TDUnitProto& record, TDBuildSpot& spot) {
+    if (towerOnSpot(spot) != nullptr) {
+        return nullptr;
+    }
+    const std::unique_ptr<TDUnitProto> copy = makeUpgradedProto(record.id);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    // The level pays the record's price: only what the player's upgrades change is theirs, and no more
+    // than the gold there is. The spot keeps its own price for after the tower is sold.
+    mPurse->addCoins(truncToInt(record.cost));
+    return placeTower(record, spot, std::min(copy->cost, static_cast<float>(mPurse->coins)));
+}
+
+TDTower* TDMap::placeTower(const TDUnitProto& record, TDBuildSpot& spot, float price) {
     mPurse->spendCoins(truncToInt(price));
     auto tower = std::make_unique<TDTower>(*this);
     tower->init(record);
@@ -153,6 +172,10 @@ void TDMap::removeTower(TDTower& tower) {
     }
     if (mPendingUpgradeTower == &tower) {
         mPendingUpgradeTower = nullptr;
+    }
+    // An open menu of the tower closes without it.
+    if (mContextMenu != nullptr && mContextMenu->tower == &tower) {
+        mContextMenu->tower = nullptr;
     }
     std::erase_if(mTowers, [&tower](const std::unique_ptr<TDTower>& t) { return t.get() == &tower; });
 }

@@ -19,4 +19,6 @@ struct TDBuildSpot {
     float x = 0.0f;
     float y = 0.0f;
     bool open = false;  // free to build on
+    // Bought, in this level or before (the profile keeps it): it shows the free spot's picture.
+    bool owned = false;
 };

@@ -15,3 +15,17 @@ void HUD::resetSpellCooldowns() {}
 void HUD::resetOpenTimer() {}
 
 void HUD::deleteWindows() {}
+
+void HUD::popWindow() {}
+
+void HUD::showMainMenu() {}
+
+void HUD::onMouseMove(int /*x*/, int /*y*/) {}
+
+void HUD::onMouseDown(int /*x*/, int /*y*/) {}
+
+void HUD::onMouseWheel(int /*delta*/) {}
+
+base::WString HUD::onClick(int /*x*/, int /*y*/) {
+    return {};
+}
