@@ -19,6 +19,7 @@
 #include "td/sim/TDWaveManager.h"
 #include "td/SoundTags.h"
 #include "td/sprites/TDAnimation.h"
+#include "td/sprites/TDLevelArt.h"
 #include "td/sprites/TDResources.h"
 #include "td/TDMapContext.h"
 #include "ui/TDTutorial.h"
@@ -240,11 +241,12 @@ bool TDMap::loadLevel(const base::WString& path) {
         return false;
     }
     mPurse->addStartingGold(levelStartingGold(mLevelData.budget(), mStartBudgetBonus));
+    mLevelArt = std::make_unique<TDLevelArt>("td/data/" + mLevelData.picturePath());
+    mMarks.find();
     for (size_t i = 0; i < mLevelData.spots().size(); ++i) {
         TDBuildSpot* spot = mLevelData.spots()[i].get();
-        if (mProfile->isSpotOwned(base::FormatString(u"#%d", static_cast<int>(i)), mEpisode, mLevel)) {
-            spot->open = true;
-        }
+        const int index = static_cast<int>(i);
+        mLevelArt->addSpot(*spot, index, mProfile->isSpotOwned(base::FormatString(u"#%d", index), mEpisode, mLevel));
         const TDUnitProto* record = spot->towerId != 0 ? mUnitDb->findTower(spot->towerId) : nullptr;
         if (record != nullptr) {
             // The level pays the record's price: only what the player's upgrades change is theirs.
@@ -252,6 +254,7 @@ bool TDMap::loadLevel(const base::WString& path) {
             buildTower(*record, *spot);
         }
     }
+    mLevelArt->sortDrawList();
     mScreenState = kPlaying;
     buildRoutes();
     mWaves->load(mLevelData.takeWaves(), mLevelData.wavesTimeout());
@@ -291,6 +294,8 @@ void TDMap::clearLevelObjects() {
     mEmitterEffects.clear();
     mParticles.clear();
     mPathCache->clear();
+    // The art points at the level's spots.
+    mLevelArt.reset();
     mLevelData.clear();
 }
 

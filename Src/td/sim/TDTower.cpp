@@ -7,6 +7,7 @@
 #include "td/data/TDBuildSpot.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
+#include "td/sprites/TDAnimatedSprite.h"
 #include "td/sprites/TDFrameEntry.h"
 #include "td/sprites/TDImageGroup.h"
 #include "td/TDMap.h"
@@ -30,6 +31,8 @@ constexpr float kTurnSpeed = 360.0f;  // degrees per second
 constexpr float kPreAimDistance = 100.0f;
 constexpr float kDebuffFactor = 1.5f;
 constexpr int kFloatingMoney = 4;
+constexpr float kMarkerFrameRate = 20.0f;
+constexpr float kDebuffFrameRate = 10.0f;
 
 bool contains(const std::vector<TDEnemy*>& list, const TDEnemy* enemy) {
     return std::find(list.begin(), list.end(), enemy) != list.end();
@@ -93,7 +96,25 @@ float directionAngle(float dx, float dy) {
 
 TDTower::TDTower(TDMap& map) : mMap(map) {}
 
-TDTower::~TDTower() = default;
+TDTower::~TDTower() {
+    removeSprite(mMap.mDecals, disabledSprite);
+    removeSprite(mMap.mDecals, debuffSprite);
+}
+
+void TDTower::showMarker(TDAnimatedSprite*& marker, bool shown, const char16_t* group, float frameRate) {
+    if (shown && marker == nullptr) {
+        auto sprite = std::make_unique<TDAnimatedSprite>(group);
+        sprite->x = x;
+        sprite->y = y;
+        sprite->loop = true;
+        sprite->animation.frameRate = frameRate;
+        marker = sprite.get();
+        mMap.mDecals.push_back(std::move(sprite));
+    } else if (!shown && marker != nullptr) {
+        removeSprite(mMap.mDecals, marker);
+        marker = nullptr;
+    }
+}
 
 void TDTower::init(const TDUnitProto& record) {
     baseRecord = &record;
@@ -246,10 +267,12 @@ void TDTower::update(float dt) {
     const TDTowerHindrance hindrance = scanEnemies(&inRange, &mNearby, kPreAimDistance);
     // A blocked tower does nothing else this frame.
     disabledShown = hindrance.blocked;
+    showMarker(disabledSprite, hindrance.blocked, u"td/disabletower", kMarkerFrameRate);
     if (hindrance.blocked) {
         return;
     }
     debuffed = hindrance.debuffed;
+    showMarker(debuffSprite, hindrance.debuffed, u"td/tower_debuff", kDebuffFrameRate);
     restTime = std::max(0.0f, restTime - dt);
     reloadTime = std::max(0.0f, reloadTime - dt);
     for (auto& special : specials) {
