@@ -92,6 +92,11 @@ void TDEnemy::drawOverlay(render::Graphics& graphics, const render::Image& bar) 
         const float alphaShown = std::min(1.0f, 2.0f * healthBarTime);
         const float barY = y - kBarAbove * height;
         const float halfWidth = static_cast<float>(bar.GetWidth()) / 2.0f;
+        // The bar's picture gives the shape, the colours are painted over it.
+        const int shaderMode = graphics.GetShaderMode();
+        const float tintAmount = graphics.GetTintAmount();
+        graphics.SetShaderMode(render::SHADER_MODE_TINT);
+        graphics.SetTintAmount(1.0f);
         graphics.SetColorRGBA(1.0f, 0.0f, 0.0f, alphaShown);
         drawImageCentred(graphics, bar, x, barY);
         // What is left, from the bar's left end.
@@ -100,6 +105,8 @@ void TDEnemy::drawOverlay(render::Graphics& graphics, const render::Image& bar) 
         left.Scale(fraction, 1.0f);
         left.Translate(x - halfWidth * (1.0f - fraction), barY);
         drawImageCentred(graphics, bar, left);
+        graphics.SetTintAmount(tintAmount);
+        graphics.SetShaderMode(shaderMode);
     }
     if (mMap.mDebugUnits) {
         drawDebug(graphics);

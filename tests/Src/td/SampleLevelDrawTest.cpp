@@ -1,0 +1,81 @@
+// The first level of the sample drawn with towers on its spots and its first waves on the road.
+
+#include "GlDrawFixture.h"
+#include "ProfileFixture.h"
+#include "support/PngImage.h"
+#include "support/ScopedCurrentDirectory.h"
+#include "td/data/TDBuildSpot.h"
+#include "td/data/TDUnitDB.h"
+#include "td/sim/TDBullet.h"
+#include "td/sim/TDEnemy.h"
+#include "td/sim/TDPlayerStats.h"
+#include "td/sim/TDTower.h"
+#include "td/sim/TDWaveManager.h"
+#include "td/TDMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kGround = 0xFF3C5A32;
+
+class SampleLevelDrawTest : public test::GlDrawFixture<1024, 768> {
+protected:
+    void SetUp() override {
+        GlDrawFixture::SetUp();
+        mMap = std::make_unique<TDMap>(&mProfiles.profiles);
+        mMap->startLevel(0, 0, 1);
+    }
+
+    void TearDown() override {
+        mMap.reset();
+        GlDrawFixture::TearDown();
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) {
+        return pixels[static_cast<size_t>(static_cast<int>(y) * kWidth + static_cast<int>(x))];
+    }
+
+    test::ScopedCurrentDirectory mRoot{QV_SAMPLE};
+    test::ProfilesFolder mProfiles;
+    std::unique_ptr<TDMap> mMap;
+};
+
+TEST_F(SampleLevelDrawTest, TowersStandOnTheirSpotsAndTheWavesWalkTheRoad) {
+    ASSERT_EQ(mMap->mScreenState, TDMap::kPlaying);
+    mMap->mPurse->addCoins(1000);
+    const int towers[] = {10000, 20000, 30000, 40000, 20000, 10000};
+    for (size_t i = 0; i < std::size(towers) && i < mMap->buildSpots().size(); ++i) {
+        ASSERT_NE(mMap->buildTower(*mMap->mUnitDb->findTower(towers[i]), *mMap->buildSpots()[i]), nullptr);
+    }
+    // On until shots fly at hurt enemies.
+    const auto inBattle = [&] {
+        return mMap->mBullets->size() > 0 &&
+               std::any_of(mMap->mWaves->enemies.begin(), mMap->mWaves->enemies.end(),
+                           [](const auto& enemy) { return enemy->healthBarTime > 0.5f && !enemy->isDying(); });
+    };
+    for (int frame = 0; frame < 30 * 30 && !inBattle(); ++frame) {
+        mMap->update(1.0f / 30.0f);
+    }
+    ASSERT_FALSE(mMap->mWaves->enemies.empty());
+    const std::vector<uint32_t> pixels =
+        Frame(math::Point4::FromARGB(kGround), [&](render::Graphics& graphics) { mMap->draw(graphics); });
+    if (const char* path = std::getenv("QV_LEVEL_PNG")) {
+        test::WriteFramePng(kWidth, kHeight, pixels, path);
+    }
+    // Every tower shows just above its spot's centre, every enemy just above its feet.
+    for (const auto& tower : mMap->mTowers) {
+        EXPECT_NE(At(pixels, tower->x, tower->y - 12.0f), kGround) << tower->x << ", " << tower->y;
+    }
+    for (const auto& enemy : mMap->mWaves->enemies) {
+        if (enemy->x > 10.0f && enemy->x < 1014.0f && enemy->fade > 0.9f) {
+            EXPECT_NE(At(pixels, enemy->x, enemy->y - 10.0f), kGround) << enemy->x << ", " << enemy->y;
+        }
+    }
+}
+
+}  // namespace
