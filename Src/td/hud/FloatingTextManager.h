@@ -13,7 +13,7 @@ struct FloatingText {
     base::WString text;
     float x = 0.0f;
     float y = 0.0f;
-    int kind = 0;  // 2 immune icon, 4 money icon, 3 no icon
+    int kind = 0;  // 2 immune icon, 4 money icon, 3 and 5 no icon
     float lifetime = 0.75f;
     float age = 0.0f;
     float velocityX = 0.0f;

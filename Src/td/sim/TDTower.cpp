@@ -3,6 +3,7 @@
 #include "Core/Base/Format.h"
 #include "Core/Math/Random.h"
 #include "td/hud/FloatingTextManager.h"
+#include "td/LocalStrings.h"
 #include "td/SoundTags.h"
 #include "td/data/TDBuildSpot.h"
 #include "td/sim/TDBullet.h"
@@ -31,6 +32,9 @@ constexpr float kTurnSpeed = 360.0f;  // degrees per second
 constexpr float kPreAimDistance = 100.0f;
 constexpr float kDebuffFactor = 1.5f;
 constexpr int kFloatingMoney = 4;
+constexpr int kFloatingUpgradeInfo = 5;  // no icon
+constexpr float kUpgradeInfoTime = 2.5f;
+constexpr float kUpgradeInfoAbove = 30.0f;
 constexpr float kMarkerFrameRate = 20.0f;
 constexpr float kDebuffFrameRate = 10.0f;
 
@@ -490,6 +494,7 @@ void TDTower::upgrade(int newLevelId, float price) {
         return;
     }
     purse.spendCoins(truncToInt(price));
+    showUpgradeInfo(currentRecord(), *next);
     animTime = 0.0f;
     levelid = newLevelId;
     state = kIdle;
@@ -501,6 +506,35 @@ void TDTower::upgrade(int newLevelId, float price) {
     mMap.startParticleEffect("upgrade", drawX, drawY + 15.0f);
     vx::SoundTags::instance()->play(u"upgradeTower");
     TDTutorial::instance()->onEvent(u"tower_upgraded");
+}
+
+// What the new level changes, in percent, one localized line per value that changes and can be compared.
+void TDTower::showUpgradeInfo(const TDUnitProto& before, const TDUnitProto& after) {
+    base::WString lines;
+    const auto addLine = [&lines](const char16_t* key, float ratio) {
+        if (!lines.empty()) {
+            lines += u"\n";
+        }
+        lines += base::FormatString(LocalStrings::instance()->get(key), static_cast<int>((ratio - 1.0f) * 100.0f));
+    };
+    if (after.r != before.r && before.r != 0.0f) {
+        addLine(u"towerUpgradeInfoRange", after.r / before.r);
+    }
+    if (after.strength != before.strength && before.strength > 0.0f) {
+        addLine(u"towerUpgradeInfoDamage", after.strength / before.strength);
+    }
+    if (after.cooldown != before.cooldown && after.cooldown != 0.0f) {
+        addLine(u"towerUpgradeInfoRof", before.cooldown / after.cooldown);
+    }
+    if (after.goldIncome != before.goldIncome && before.goldIncome != 0) {
+        addLine(u"towerUpgradeInfoIncome", static_cast<float>(after.goldIncome) / static_cast<float>(before.goldIncome));
+    }
+    if (lines.empty()) {
+        return;
+    }
+    FloatingText& info = mMap.mFloatingTexts->add(drawX, drawY - kUpgradeInfoAbove, kFloatingUpgradeInfo);
+    info.text = lines;
+    info.lifetime = kUpgradeInfoTime;
 }
 
 void TDTower::buyTier() {

@@ -137,6 +137,8 @@ private:
     void fireBeam();
     void loopIdle(float dt, const TDUnitProto& framesRecord);
     void refreshSize();
+    // The floating text of what an upgrade from one tier record to another changes.
+    void showUpgradeInfo(const TDUnitProto& before, const TDUnitProto& after);
     // Shows the looping marker sprite of that group over the tower while `shown`, and removes it after.
     void showMarker(TDAnimatedSprite*& marker, bool shown, const char16_t* group, float frameRate);
     // The frame of the current state and direction, or null.
