@@ -6,6 +6,7 @@
 #include "support/ScopedCurrentDirectory.h"
 #include "td/data/TDUnitDB.h"
 #include "td/data/TDWaveProto.h"
+#include "td/sim/TDCrystallSpecial.h"
 #include "td/sim/TDEnemy.h"
 #include "td/sim/TDTower.h"
 #include "td/sim/TDWaveManager.h"
@@ -225,6 +226,34 @@ TEST_F(TDMapDrawTest, TheHealthBarShowsWhatIsLeftFromItsLeftEnd) {
         EXPECT_NEAR(red, 40 - c.green, 1);
         EXPECT_NEAR(first, 140, 1);
     }
+}
+
+TEST_F(TDMapDrawTest, AGemShowsItsShadowWhereItLiesUntilItIsCollected) {
+    giveFrame(u"td/crystall", "", kGreen, 40, 20, 20, 20);
+    giveFrame(u"td/crystall", "s_point", kGreen, 50, 40, 1, 1);  // the gem stands on its lower edge
+    auto shadow = std::make_unique<TDFrameEntry>();
+    shadow->name = u"shadows/money_shadow";
+    shadow->width = 30.0f;
+    shadow->height = 10.0f;
+    shadow->image = solid(kBlue, 30, 10);
+    TDFrameList shadows;
+    shadows.push_back(std::move(shadow));
+    TDResources::instance()->getGroup(u"td/shadows").setFrames("", std::move(shadows));
+    mMap->mDropChanceOverride = 1.0f;  // it lies at (200, 200) at once
+    mMap->mSpecials.push_back(std::make_unique<TDCrystallSpecial>(*mMap, 100.0f, 100.0f));
+    TDTowerSpecial& gem = *mMap->mSpecials.back();
+
+    const std::vector<uint32_t> lying = DrawMap();
+    EXPECT_EQ(At(lying, 200, 190), kGreen);
+    EXPECT_EQ(At(lying, 188, 207), kBlue);  // the shadow reaches out beside it
+    gem.state = TDTowerSpecial::kDropping;
+    gem.time = 0.9f;  // coming down: the shadow half there
+    const uint32_t fading = At(DrawMap(), 188, 207);
+    EXPECT_NE(fading, kBlue);
+    EXPECT_NE(fading, kGround);
+    gem.state = TDTowerSpecial::kLying;
+    gem.setState(TDTowerSpecial::kCollected);
+    EXPECT_EQ(At(DrawMap(), 188, 207), kGround);
 }
 
 }  // namespace
