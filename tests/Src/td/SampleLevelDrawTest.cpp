@@ -6,6 +6,7 @@
 #include "support/ScopedCurrentDirectory.h"
 #include "td/data/TDBuildSpot.h"
 #include "td/data/TDUnitDB.h"
+#include "td/data/TDWaveProto.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
 #include "td/sim/TDPlayerStats.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -62,18 +64,32 @@ TEST_F(SampleLevelDrawTest, TowersStandOnTheirSpotsAndTheWavesWalkTheRoad) {
         mMap->update(1.0f / 30.0f);
     }
     ASSERT_FALSE(mMap->mWaves->enemies.empty());
+    // A wyvern and a dragon over the road, with their shadows.
+    const std::pair<int, math::Point2> flyers[] = {{3, {430.0f, 470.0f}}, {10, {820.0f, 330.0f}}};
+    for (const auto& [id, at] : flyers) {
+        TDWaveEntry& entry = mMap->mWaves->waves.front()->appendEntry(id, 1, -65.0f, 7);
+        TDEnemy* flyer = mMap->spawnUnit(entry, *mMap->findSpawnPoint());
+        ASSERT_NE(flyer, nullptr);
+        flyer->x = at.x;
+        flyer->y = at.y;
+        flyer->fade = 1.0f;
+        ASSERT_FALSE(flyer->shadow.IsEmpty()) << id;
+    }
+    mMap->update(1.0f / 30.0f);
     const std::vector<uint32_t> pixels =
         Frame(math::Point4::FromARGB(kGround), [&](render::Graphics& graphics) { mMap->draw(graphics); });
     if (const char* path = std::getenv("QV_LEVEL_PNG")) {
         test::WriteFramePng(kWidth, kHeight, pixels, path);
     }
-    // Every tower shows just above its spot's centre, every enemy just above its feet.
+    // Every tower shows just above its spot's centre, every walker just above its feet, every flyer's shadow
+    // below it.
     for (const auto& tower : mMap->mTowers) {
         EXPECT_NE(At(pixels, tower->x, tower->y - 12.0f), kGround) << tower->x << ", " << tower->y;
     }
     for (const auto& enemy : mMap->mWaves->enemies) {
         if (enemy->x > 10.0f && enemy->x < 1014.0f && enemy->fade > 0.9f) {
-            EXPECT_NE(At(pixels, enemy->x, enemy->y - 10.0f), kGround) << enemy->x << ", " << enemy->y;
+            const float below = enemy->flies() ? 15.0f : -10.0f;
+            EXPECT_NE(At(pixels, enemy->x, enemy->y + below), kGround) << enemy->x << ", " << enemy->y;
         }
     }
 }
