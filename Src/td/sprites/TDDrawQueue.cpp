@@ -9,7 +9,10 @@
 namespace {
 
 void drawItems(render::Graphics& graphics, std::vector<TDDrawItem>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const TDDrawItem& a, const TDDrawItem& b) { return a.key < b.key; });
+    // A stable sort would take a buffer every frame; the order of adding breaks the ties instead.
+    std::sort(items.begin(), items.end(), [](const TDDrawItem& a, const TDDrawItem& b) {
+        return a.key < b.key || (a.key == b.key && a.order < b.order);
+    });
     for (const TDDrawItem& item : items) {
         if (item.emitter != nullptr) {
             item.emitter->draw(graphics);
@@ -33,12 +36,18 @@ void TDDrawQueue::add(const render::Image& image, const math::Transform2D& place
     if (image.IsEmpty()) {
         return;
     }
-    TDDrawItem& item = (upper ? mUpper : mGround).emplace_back();
+    TDDrawItem& item = append(upper ? mUpper : mGround, key);
     item.image = &image;
     item.placement = placement;
     item.color = color;
     item.flipX = flipX;
+}
+
+TDDrawItem& TDDrawQueue::append(std::vector<TDDrawItem>& list, float key) {
+    TDDrawItem& item = list.emplace_back();
     item.key = key;
+    item.order = static_cast<uint32_t>(list.size());
+    return item;
 }
 
 void TDDrawQueue::addFrame(const TDFrameEntry& frame) {
@@ -48,9 +57,7 @@ void TDDrawQueue::addFrame(const TDFrameEntry& frame) {
 }
 
 void TDDrawQueue::addEmitter(TDEmitterHandle& emitter, float key) {
-    TDDrawItem& item = mGround.emplace_back();
-    item.emitter = &emitter;
-    item.key = key;
+    append(mGround, key).emitter = &emitter;
 }
 
 void TDDrawQueue::draw(render::Graphics& graphics) {

@@ -4,6 +4,7 @@
 #include "Core/Math/Transform2D.h"
 #include "Core/Render/Image.h"
 
+#include <cstdint>
 #include <vector>
 
 class TDEmitterHandle;
@@ -21,6 +22,7 @@ struct TDDrawItem {
     math::Point4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool flipX = false;
     float key = 0.0f;
+    uint32_t order = 0;  // of adding: what came first stays under on a tie
 };
 
 // What stands on the level this frame, in two lists: the ground, which the level picture's depth-sorted
@@ -38,14 +40,16 @@ public:
     void addFrame(const TDFrameEntry& frame);
     void addEmitter(TDEmitterHandle& emitter, float key);
 
-    // Each list sorted by key (stable: what was added first stays under on a tie), the ground first, from
-    // the top of the screen down, so that lower things cover higher ones.
+    // Each list sorted by key (what was added first stays under on a tie), the ground first, from the top of
+    // the screen down, so that lower things cover higher ones.
     void draw(render::Graphics& graphics);
 
     const std::vector<TDDrawItem>& ground() const { return mGround; }
     const std::vector<TDDrawItem>& upper() const { return mUpper; }
 
 private:
+    TDDrawItem& append(std::vector<TDDrawItem>& list, float key);
+
     std::vector<TDDrawItem> mGround;
     std::vector<TDDrawItem> mUpper;
 };
