@@ -94,4 +94,27 @@ TEST_F(SampleLevelDrawTest, TowersStandOnTheirSpotsAndTheWavesWalkTheRoad) {
     }
 }
 
+TEST_F(SampleLevelDrawTest, ATowerStrengthenedByABoostTowerCarriesItsMarker) {
+    mMap->mPurse->addCoins(1000);
+    TDTower* tower = mMap->buildTower(*mMap->mUnitDb->findTower(10000), *mMap->buildSpots()[0]);
+    ASSERT_NE(tower, nullptr);
+    tower->fade = 1.0f;
+    const auto draw = [&] {
+        return Frame(math::Point4::FromARGB(kGround), [&](render::Graphics& graphics) { mMap->draw(graphics); });
+    };
+    const std::vector<uint32_t> plain = draw();
+    tower->magicBoosted = true;
+    const std::vector<uint32_t> boosted = draw();
+    int changed = 0;
+    for (int y = static_cast<int>(tower->y) - 62; y < static_cast<int>(tower->y) - 38; ++y) {
+        for (int x = static_cast<int>(tower->x) - 12; x < static_cast<int>(tower->x) + 12; ++x) {
+            changed += At(plain, static_cast<float>(x), static_cast<float>(y)) !=
+                               At(boosted, static_cast<float>(x), static_cast<float>(y))
+                           ? 1
+                           : 0;
+        }
+    }
+    EXPECT_GT(changed, 100);  // the marker, 20 x 23, 50 above the tower's foot
+}
+
 }  // namespace
