@@ -15,6 +15,7 @@
 #include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
 #include "td/sprites/RenderResource.h"
+#include "td/sprites/TDResources.h"
 #include "td/sprites/TMobShader.h"
 #include "td/TDMap.h"
 
@@ -63,6 +64,9 @@ Game::~Game() {
         frames->RemoveAllFrames(/*remove=*/true, /*recursive=*/true);
     }
     mBoard = nullptr;
+    if (TDResources::Exists()) {
+        TDResources::instance()->setRender(nullptr);
+    }
     mLoadingImage.Release();
     mSideLeft.Release();
     mSideRight.Release();
@@ -133,6 +137,8 @@ QVResultEnum Game::SwitchScreenMode() {
 // Missing art leaves its handle empty, which draws nothing: the game starts all the same.
 QVResultEnum Game::InitGame() {
     mMobShader = LoadRenderResource<TMobShader>(u"td/Shaders/MobShader/DX/", GetRender());
+    // The level's sprite groups load their pictures through the game's renderer.
+    TDResources::instance()->setRender(GetRender());
     if (std::unique_ptr<file::ImageContainer> sides =
             file::FileManager::GetInstance()->OpenImageContainer(u"td/data/sides")) {
         mSideLeft = LoadImage(u"l", sides.get());

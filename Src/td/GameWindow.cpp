@@ -97,6 +97,9 @@ QVResultEnum GameWindow::OnUpdate(float dt) {
 
 QVResultEnum GameWindow::OnPreDraw(render::Graphics* graphics, layer::Layer*) {
     graphics->SetBlendMode(render::BLEND_ALPHA);
+    if (mMap != nullptr) {
+        mMap->draw(*graphics);
+    }
     return QV_OK;
 }
 

@@ -23,6 +23,7 @@
 #include "td/sim/TDWaveManager.h"
 #include "td/SoundTags.h"
 #include "td/sprites/TDAnimation.h"
+#include "td/sprites/TDLevelArt.h"
 #include "td/sprites/TDResources.h"
 #include "td/TDMapContext.h"
 #include "ui/TDTutorial.h"
@@ -243,17 +244,20 @@ bool TDMap::loadLevel(const base::WString& path) {
         return false;
     }
     mPurse->addStartingGold(levelStartingGold(mLevelData.budget(), mStartBudgetBonus));
+    mLevelArt = std::make_unique<TDLevelArt>("td/data/" + mLevelData.picturePath());
+    mMarks.find();
     for (size_t i = 0; i < mLevelData.spots().size(); ++i) {
         TDBuildSpot* spot = mLevelData.spots()[i].get();
-        if (mProfile->isSpotOwned(base::FormatString(u"#%d", static_cast<int>(i)), mEpisode, mLevel)) {
-            spot->open = true;
-            spot->owned = true;
-        }
+        const int index = static_cast<int>(i);
+        const bool owned = mProfile->isSpotOwned(base::FormatString(u"#%d", index), mEpisode, mLevel);
+        spot->owned = owned;
+        mLevelArt->addSpot(*spot, index, owned);
         const TDUnitProto* record = spot->towerId != 0 ? mUnitDb->findTower(spot->towerId) : nullptr;
         if (record != nullptr) {
             buildPrebuiltTower(*record, *spot);
         }
     }
+    mLevelArt->sortDrawList();
     mScreenState = kPlaying;
     renderRoadLayer();
     buildRoutes();
@@ -296,6 +300,8 @@ void TDMap::clearLevelObjects() {
     mEmitterEffects.clear();
     mParticles.clear();
     mPathCache->clear();
+    // The art points at the level's spots.
+    mLevelArt.reset();
     mLevelData.clear();
 }
 

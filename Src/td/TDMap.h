@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Base/WideString.h"
+#include "Core/Math/Transform3D.h"
 #include "Core/Math/Point2.h"
 #include "Core/Math/RectF.h"
 #include "td/data/TDEpisodeInfo.h"
@@ -10,6 +11,8 @@
 #include "td/data/TDUpgrades.h"
 #include "td/sim/TDModifier.h"
 #include "td/sprites/TDAnimatedSprite.h"
+#include "td/sprites/TDDrawQueue.h"
+#include "td/sprites/TDMapMarks.h"
 #include "td/sprites/TDEmitterHandle.h"
 
 #include <map>
@@ -35,6 +38,7 @@ class TDAnimation;
 class TDBulletList;
 class TDContextMenu;
 class TDEnemy;
+class TDLevelArt;
 class TDMapContext;
 class TDParticle;
 class TDPlayerStats;
@@ -95,6 +99,11 @@ public:
     void restartLevel();
     // The per-frame step with the unscaled frame time; the level moves in state 0 only, at mSpeed.
     void update(float dt);
+    // Everything of the game under the root board's overlays: the level in the states that show it, the
+    // level-wide effects, the HUD and its screens, and the modal boxes (TDMapDraw.cpp).
+    void draw(render::Graphics& graphics);
+    // The level stays on screen under the pause menu, the results, the unlock message and the gem offer.
+    static bool isLevelVisible(int32_t screenState);
 
     // "td/levels_normal/level_EE_LL.cache" (hardcore in mode 3).
     base::WString routeCachePath() const;
@@ -257,6 +266,8 @@ public:
     std::unique_ptr<PlayerProfile> mProfile;
     // The level document: points, links and build spots (its waves go to the wave manager).
     TDLevel mLevelData;
+    // The loaded level's picture layers and spot markers.
+    std::unique_ptr<TDLevelArt> mLevelArt;
     std::unique_ptr<TDBulletList> mBullets;
     std::unique_ptr<TDWaveManager> mWaves;
     std::unique_ptr<TDWaveHints> mWaveHints;
@@ -306,6 +317,14 @@ private:
     void updateSpecials(float s);
     void updateTowers(float s);
     void updateParticles(float s);
+    void drawLevelScene(render::Graphics& graphics);
+    void drawLevelWide(render::Graphics& graphics);
+    void drawModifierAreas(render::Graphics& graphics);
+
+    // What stands on the level, gathered and emptied every frame; the map's small pictures.
+    TDDrawQueue mDrawQueue;
+    TDMapMarks mMarks;
+    math::Transform3D mViewTransform;
 
     std::unique_ptr<Context> mContext;
     std::unique_ptr<PurseListener> mPurseListener;

@@ -40,6 +40,8 @@ public:
     // The icons of the kinds.
     static constexpr int kImmune = 2;
     static constexpr int kMoney = 4;
+    // A tower's upgrade report: no icon, a longer life.
+    static constexpr int kUpgradeInfo = 5;
 
     FloatingTextManager();
 

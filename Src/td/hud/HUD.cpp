@@ -2,6 +2,10 @@
 
 void HUD::update(float /*dt*/) {}
 
+void HUD::draw(render::Graphics& /*graphics*/) {}
+
+void HUD::drawWindows(render::Graphics& /*graphics*/, int /*layer*/) {}
+
 void HUD::updateManaText() {}
 
 void HUD::updateWavesText() {}

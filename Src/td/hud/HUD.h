@@ -7,9 +7,16 @@
 // The root window: the in-level status texts, the spell buttons and the stack of screens. Its layout
 // "td/ui" and its screens are built by the interface layer of the game; until then it has no windows and
 // nothing to show, and the refresh calls the level makes change nothing.
+namespace render {
+class Graphics;
+}
+
 class HUD {
 public:
     void update(float dt);
+    // Itself, then its screen windows (layer 0) or its modal boxes (layer 1).
+    void draw(render::Graphics& graphics);
+    void drawWindows(render::Graphics& graphics, int layer);
 
     void updateManaText();
     void updateWavesText();

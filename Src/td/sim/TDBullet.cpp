@@ -2,6 +2,8 @@
 
 #include "td/hud/FloatingTextManager.h"
 #include "td/SoundTags.h"
+#include "Core/Render/Graphics.h"
+#include "td/sprites/TDAnimation.h"
 #include "td/sprites/TDEmitterHandle.h"
 #include "td/sim/TDEnemy.h"
 #include "td/sprites/TDFrameEntry.h"
@@ -68,6 +70,7 @@ TDBullet::TDBullet(TDMap& map, TDTower& firingTower, TDEnemy& aimedAt) : mMap(ma
     speed = towerRecord->speed;
     if (towerRecord->ammoid == kFlameAmmo) {
         y -= kFlameRaise;
+        flame = std::make_unique<TDAnimation>(u"td/tower3_1b", "fire");
     }
 }
 
@@ -115,6 +118,9 @@ float TDBullet::towerRange() const {
 void TDBullet::update(float dt) {
     animTime += dt;
     flightTime += dt;
+    if (flame != nullptr) {
+        flame->advance(dt);
+    }
     if (towerRecord == nullptr) {
         alive = 0;
         return;
@@ -358,4 +364,30 @@ void TDBulletList::removeForTower(const TDTower& tower) {
 
 void TDBulletList::clear() {
     mBullets.clear();
+}
+
+void TDBulletList::draw(render::Graphics& graphics) const {
+    for (const auto& bullet : mBullets) {
+        bullet->draw(graphics);
+    }
+}
+
+void TDBullet::draw(render::Graphics& graphics) const {
+    if (trail != nullptr) {
+        trail->draw(graphics);
+    }
+    const TDUnitProto* ammo = tower != nullptr ? ammoRecord() : nullptr;
+    if (ammo == nullptr || ammo->imageGroup == nullptr) {
+        return;
+    }
+    if (ammo->imageGroup->hasDocument) {
+        if (flame != nullptr) {
+            flame->draw(graphics, x, y, angle);
+        }
+    } else {
+        math::Transform2D at;
+        at.RotateDegrees(angle);
+        at.Translate(x, y);
+        drawImageCentred(graphics, ammo->imageGroup->picture, at);
+    }
 }

@@ -3,11 +3,15 @@
 #include <memory>
 #include <vector>
 
+class TDAnimation;
 class TDEmitterHandle;
 class TDEnemy;
 class TDMap;
 class TDTower;
 class TDUnitProto;
+namespace render {
+class Graphics;
+}
 
 // A tower's shot: hits at once, flies straight and bursts at the aim point, homes on its target, or
 // (flame ammunition) rises, arcs and lands. Spells are bullets without a tower.
@@ -25,6 +29,8 @@ public:
     TDBullet& operator=(const TDBullet&) = delete;
 
     virtual void update(float dt);
+    // Its trail, and the flame or the ammunition's picture at its position, turned by its angle.
+    void draw(render::Graphics& graphics) const;
 
     // The ammunition record of the tower record, or null (spells, or an unknown id).
     const TDUnitProto* ammoRecord() const;
@@ -40,6 +46,8 @@ public:
     float flightTime = 0.0f;
     float p0x = 0.0f, p0y = 0.0f, p1x = 0.0f, p1y = 0.0f, p2x = 0.0f, p2y = 0.0f;
     const TDUnitProto* towerRecord = nullptr;
+    // The flame ammunition's "fire" animation of "td/tower3_1b".
+    std::unique_ptr<TDAnimation> flame;
     // The ammunition's effect that travels with the shot.
     std::unique_ptr<TDEmitterHandle> trail;
     float aimX = 0.0f;
@@ -83,6 +91,7 @@ public:
     // Updates every bullet, then deletes the dead ones; a tower waiting on its flame returns to idle.
     void update(float dt);
     void forgetEnemy(const TDEnemy* enemy);
+    void draw(render::Graphics& graphics) const;
     // Deletes the tower's bullets and tells every enemy effect that the tower is gone.
     void removeForTower(const TDTower& tower);
     void clear();

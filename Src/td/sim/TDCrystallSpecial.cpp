@@ -1,6 +1,7 @@
 #include "td/sim/TDCrystallSpecial.h"
 
 #include "td/sim/RandomPointInRing.h"
+#include "td/sprites/TDResources.h"
 #include "td/TDMap.h"
 #include "ui/TDTutorial.h"
 
@@ -11,10 +12,14 @@ namespace {
 // Where a gem dropped with the override set lies.
 constexpr float kPlacedX = 200.0f;
 constexpr float kPlacedY = 200.0f;
+constexpr float kFrameRate = 8.0f;
 
 }  // namespace
 
 TDCrystallSpecial::TDCrystallSpecial(const TDMap& map, float enemyX, float enemyY) {
+    animation = std::make_unique<TDAnimation>(u"td/crystall", "");
+    animation->frameRate = kFrameRate;
+    shadow = TDResources::instance()->findFrame(u"td/shadows", u"shadows/money_shadow", "");
     p0x = enemyX;
     p0y = enemyY;
     if (map.mDropChanceOverride == 1.0f) {

@@ -6,6 +6,7 @@
 #include "td/hud/FloatingTextManager.h"
 #include "td/SoundTags.h"
 #include "td/sprites/TDImageGroup.h"
+#include "td/sprites/TDResources.h"
 #include "td/TDMap.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/data/TDPoint.h"
@@ -34,6 +35,23 @@ float distanceBetween(float ax, float ay, float bx, float by) {
     return std::hypot(bx - ax, by - ay);
 }
 
+// The shadow picture of the flying units that cast one.
+const char16_t* shadowPath(int id) {
+    switch (id) {
+        case 3:
+        case 30:
+        case 31:
+        case 38:
+            return u"td/data/ui_parts/shadows/wywern_shadow";
+        case 10:
+        case 32:
+        case 33:
+            return u"td/data/ui_parts/shadows/dragon_shadow";
+        default:
+            return nullptr;
+    }
+}
+
 // Round as the award does it: add 0.5 and truncate.
 float roundHalfUp(float value) {
     return std::trunc(value + 0.5f);
@@ -54,6 +72,9 @@ TDEnemy::TDEnemy(TDMap& map, TDWaveEntry& waveEntry, const TDUnitProto& base)
     const float walkLength = animationLength("walk");
     animTime = math::Random() * walkLength;
     updateCurrentFrame();
+    if (const char16_t* path = shadowPath(record.id)) {
+        shadow = TDResources::instance()->loadImage(path, nullptr);
+    }
 }
 
 TDEnemy::~TDEnemy() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "td/sim/TDModifier.h"
+#include "Core/Render/Image.h"
 #include "td/data/TDPathCache.h"
 
 #include <cstdint>
@@ -8,12 +9,16 @@
 #include <vector>
 
 class TDBullet;
+class TDDrawQueue;
 class TDMap;
 class TDUnitProto;
 class TDFrameEntry;
 struct TDLink;
 struct TDPoint;
 struct TDWaveEntry;
+namespace render {
+class Graphics;
+}
 
 // The hit rectangle of an enemy: centre and size of its current frame.
 struct TDHitRect {
@@ -70,6 +75,13 @@ public:
     TDHitRect hitRect() const;
     bool containsPoint(float px, float py) const;
 
+    // Queues its sprite, and a flyer's shadow under it, for the level's depth-sorted drawing; nothing once
+    // dead.
+    void draw(TDDrawQueue& queue) const;
+    // The health bar in the map's bar picture while it shows; with the developer flag the health numbers
+    // and the hit rectangle as well.
+    void drawOverlay(render::Graphics& graphics, const render::Image& bar) const;
+
     // Takes over another unit's place on its route (a raised, carried or summoned unit).
     void copyRouteState(const TDEnemy& other);
     // Back to the start of its route (the teleport).
@@ -111,6 +123,8 @@ public:
     float healthBarTime = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
+    // The shadow some flying units cast; empty for the others.
+    render::Image shadow;
     std::vector<std::unique_ptr<TDModifier>> modifiers;
     float speedEffectTime = 0.0f;
     float speedFactor = 1.0f;
@@ -133,6 +147,10 @@ private:
     bool walksLinkBackwards() const;
     const TDSampleList* currentPath() const;
     void updateCurrentFrame();
+    // The frame drawn this frame: the current one, or for a unit stunned in the beam a random one of the
+    // first death frames.
+    const TDFrameEntry* shownFrame() const;
+    void drawDebug(render::Graphics& graphics) const;
     float animationLength(const char* list) const;
 
     TDMap& mMap;

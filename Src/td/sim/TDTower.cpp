@@ -3,10 +3,12 @@
 #include "Core/Base/Format.h"
 #include "Core/Math/Random.h"
 #include "td/hud/FloatingTextManager.h"
+#include "td/LocalStrings.h"
 #include "td/SoundTags.h"
 #include "td/data/TDBuildSpot.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
+#include "td/sprites/TDAnimatedSprite.h"
 #include "td/sprites/TDFrameEntry.h"
 #include "td/sprites/TDImageGroup.h"
 #include "td/TDMap.h"
@@ -29,6 +31,10 @@ constexpr float kSector = 11.25f;
 constexpr float kTurnSpeed = 360.0f;  // degrees per second
 constexpr float kPreAimDistance = 100.0f;
 constexpr float kDebuffFactor = 1.5f;
+constexpr float kUpgradeInfoTime = 2.5f;
+constexpr float kUpgradeInfoAbove = 30.0f;
+constexpr float kMarkerFrameRate = 20.0f;
+constexpr float kDebuffFrameRate = 10.0f;
 
 bool contains(const std::vector<TDEnemy*>& list, const TDEnemy* enemy) {
     return std::find(list.begin(), list.end(), enemy) != list.end();
@@ -92,7 +98,25 @@ float directionAngle(float dx, float dy) {
 
 TDTower::TDTower(TDMap& map) : mMap(map) {}
 
-TDTower::~TDTower() = default;
+TDTower::~TDTower() {
+    removeSprite(mMap.mDecals, disabledSprite);
+    removeSprite(mMap.mDecals, debuffSprite);
+}
+
+void TDTower::showMarker(TDAnimatedSprite*& marker, bool shown, const char16_t* group, float frameRate) {
+    if (shown && marker == nullptr) {
+        auto sprite = std::make_unique<TDAnimatedSprite>(group);
+        sprite->x = x;
+        sprite->y = y;
+        sprite->loop = true;
+        sprite->animation.frameRate = frameRate;
+        marker = sprite.get();
+        mMap.mDecals.push_back(std::move(sprite));
+    } else if (!shown && marker != nullptr) {
+        removeSprite(mMap.mDecals, marker);
+        marker = nullptr;
+    }
+}
 
 void TDTower::init(const TDUnitProto& record) {
     baseRecord = &record;
@@ -245,10 +269,12 @@ void TDTower::update(float dt) {
     const TDTowerHindrance hindrance = scanEnemies(&inRange, &mNearby, kPreAimDistance);
     // A blocked tower does nothing else this frame.
     disabledShown = hindrance.blocked;
+    showMarker(disabledSprite, hindrance.blocked, u"td/disabletower", kMarkerFrameRate);
     if (hindrance.blocked) {
         return;
     }
     debuffed = hindrance.debuffed;
+    showMarker(debuffSprite, hindrance.debuffed, u"td/tower_debuff", kDebuffFrameRate);
     restTime = std::max(0.0f, restTime - dt);
     reloadTime = std::max(0.0f, reloadTime - dt);
     for (auto& special : specials) {
@@ -466,6 +492,7 @@ void TDTower::upgrade(int newLevelId, float price) {
         return;
     }
     purse.spendCoins(truncToInt(price));
+    showUpgradeInfo(currentRecord(), *next);
     animTime = 0.0f;
     levelid = newLevelId;
     state = kIdle;
@@ -477,6 +504,35 @@ void TDTower::upgrade(int newLevelId, float price) {
     mMap.startParticleEffect("upgrade", drawX, drawY + 15.0f);
     vx::SoundTags::instance()->play(u"upgradeTower");
     TDTutorial::instance()->onEvent(u"tower_upgraded");
+}
+
+// What the new level changes, in percent, one localized line per value that changes and can be compared.
+void TDTower::showUpgradeInfo(const TDUnitProto& before, const TDUnitProto& after) {
+    base::WString lines;
+    const auto addLine = [&lines](const char16_t* key, float ratio) {
+        if (!lines.empty()) {
+            lines += u"\n";
+        }
+        lines += base::FormatString(LocalStrings::instance()->get(key), static_cast<int>((ratio - 1.0f) * 100.0f));
+    };
+    if (after.r != before.r && before.r != 0.0f) {
+        addLine(u"towerUpgradeInfoRange", after.r / before.r);
+    }
+    if (after.strength != before.strength && before.strength > 0.0f) {
+        addLine(u"towerUpgradeInfoDamage", after.strength / before.strength);
+    }
+    if (after.cooldown != before.cooldown && after.cooldown != 0.0f) {
+        addLine(u"towerUpgradeInfoRof", before.cooldown / after.cooldown);
+    }
+    if (after.goldIncome != before.goldIncome && before.goldIncome != 0) {
+        addLine(u"towerUpgradeInfoIncome", static_cast<float>(after.goldIncome) / static_cast<float>(before.goldIncome));
+    }
+    if (lines.empty()) {
+        return;
+    }
+    FloatingText& info = mMap.mFloatingTexts->add(drawX, drawY - kUpgradeInfoAbove, FloatingTextManager::kUpgradeInfo);
+    info.text = lines;
+    info.lifetime = kUpgradeInfoTime;
 }
 
 void TDTower::buyTier() {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+class TDAnimatedSprite;
 class TDBeamParticle;
+class TDDrawQueue;
 class TDFrameEntry;
 class TDEnemy;
 class TDMap;
@@ -14,6 +16,10 @@ class TDModifier;
 class TDTowerSpecial;
 class TDUnitProto;
 struct TDBuildSpot;
+struct TDMapMarks;
+namespace render {
+class Graphics;
+}
 
 // What the enemies near a tower do to it this frame.
 struct TDTowerHindrance {
@@ -79,6 +85,12 @@ public:
     // The beam is deleted by the map: forget it.
     void onBeamRemoved(const TDBeamParticle* removed);
 
+    // Queues its frame for the level's depth-sorted drawing; a rotating tower shows the direction it faces
+    // (facingStep).
+    void draw(TDDrawQueue& queue);
+    // Its level badge, its collectibles and the boost marker; with the developer flag a line to its target.
+    void drawExtras(render::Graphics& graphics, const TDMapMarks& marks) const;
+
     bool boosted = false;
     float width = 0.0f;
     float height = 0.0f;
@@ -98,6 +110,9 @@ public:
     bool disabledShown = false;
     bool debuffed = false;
     bool magicBoosted = false;
+    // The markers while blocked or weakened, in the map's decals.
+    TDAnimatedSprite* disabledSprite = nullptr;
+    TDAnimatedSprite* debuffSprite = nullptr;
     TDEnemy* target = nullptr;
     // The build spot it stands on (owned by the level) and its factors; set through setSpot.
     TDBuildSpot* spot = nullptr;
@@ -122,6 +137,12 @@ private:
     void fireBeam();
     void loopIdle(float dt, const TDUnitProto& framesRecord);
     void refreshSize();
+    // The floating text of what an upgrade from one tier record to another changes.
+    void showUpgradeInfo(const TDUnitProto& before, const TDUnitProto& after);
+    // Shows the looping marker sprite of that group over the tower while `shown`, and removes it after.
+    void showMarker(TDAnimatedSprite*& marker, bool shown, const char16_t* group, float frameRate);
+    // The frame of the current state and direction, or null.
+    const TDFrameEntry* shownFrame();
 
     TDMap& mMap;
     // The candidates of the running update within the range and within the pre-aim distance, kept to

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace render {
+class Graphics;
+}
+
 // A collectible: dropping (0), lying (1), flying to its counter (2); alive until it has arrived.
 class TDTowerSpecial {
 public:
@@ -8,6 +12,7 @@ public:
     virtual ~TDTowerSpecial() = default;
     virtual void update(float dt) { time += dt; }
     virtual void setState(int s) { state = s; }
+    virtual void draw(render::Graphics& /*graphics*/) {}
 
     float time = 0.0f;
     int state = kDropping;

@@ -27,8 +27,8 @@ void TDAnimatedSprite::update(float dt) {
     const float frames = static_cast<float>(animation.frameCount());
     if (frames - 1.0f < time * animation.frameRate) {
         if (loop) {
+            // The delay has run out (it stays below 0): the sprite goes on showing through the wrap.
             time -= frames / animation.frameRate;
-            delay = 0.0f;
         } else {
             alive = false;
         }

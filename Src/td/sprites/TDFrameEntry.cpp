@@ -16,14 +16,25 @@ constexpr float kHoverScale = 0.9f;
 constexpr float kShrinkRate = 0.5f;
 constexpr float kGrowRate = 1.0f;
 
-void drawCentred(render::Graphics& graphics, const render::Image& image, const math::Transform2D& transform) {
+}  // namespace
+
+void drawImageCentred(render::Graphics& graphics, const render::Image& image, const math::Transform2D& placement,
+                      bool flipX) {
+    if (image.IsEmpty()) {
+        return;
+    }
     auto draw = graphics.DrawImage(image);
     draw->mHAlign = render::ALIGN_CENTER;
     draw->mVAlign = render::ALIGN_CENTER;
-    draw.Transform(transform);
+    draw->mFlipX = flipX;
+    draw.Transform(placement);
 }
 
-}  // namespace
+void drawImageCentred(render::Graphics& graphics, const render::Image& image, float x, float y) {
+    math::Transform2D placement;
+    placement.Translate(x, y);
+    drawImageCentred(graphics, image, placement);
+}
 
 std::unique_ptr<TDFrameEntry> TDFrameEntry::createFromPsdLayer(file::ImageContainer& container,
                                                                const base::WString& layerPath) {
@@ -44,7 +55,7 @@ std::unique_ptr<TDFrameEntry> TDFrameEntry::createFromPsdLayer(file::ImageContai
 
 void TDFrameEntry::drawPlaced(render::Graphics& graphics) const {
     if (!image.IsEmpty()) {
-        drawCentred(graphics, image, transform);
+        drawImageCentred(graphics, image, transform);
     }
 }
 
@@ -58,7 +69,7 @@ void TDButtonFrame::draw(render::Graphics& graphics, float zoom, const math::Poi
     placed.Translate(centerX() - zoomCentre.x, centerY() - zoomCentre.y);
     placed.Scale(zoom, zoom);
     placed.Translate(zoomCentre.x, zoomCentre.y);
-    drawCentred(graphics, image, placed);
+    drawImageCentred(graphics, image, placed);
 }
 
 void TDButtonFrame::onMouseMove(int px, int py) {

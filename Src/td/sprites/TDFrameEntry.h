@@ -81,6 +81,11 @@ public:
     bool hovered = false;
 };
 
+// The picture centred on the placement (or on a point), in the current colour; nothing for an empty one.
+void drawImageCentred(render::Graphics& graphics, const render::Image& image, const math::Transform2D& placement,
+                      bool flipX = false);
+void drawImageCentred(render::Graphics& graphics, const render::Image& image, float x, float y);
+
 // A hover scale one step further: down to 0.9 at `shrinkRate` per second while hovered, back up to 1.0 at
 // `growRate` otherwise.
 float easeHoverScale(float scale, bool hovered, float dt, float shrinkRate, float growRate);

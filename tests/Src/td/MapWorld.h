@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace test {
 
@@ -40,6 +42,8 @@ public:
         std::string upgrades;
         std::string unlocks;
         int mode = 1;
+        // More files of the data root by path (level art, sprite layouts).
+        std::vector<std::pair<std::string, std::string>> files;
     };
 
     explicit MapWorld(const Data& data) {
@@ -52,6 +56,9 @@ public:
         mRoot.Write("td/unlocks.csv", data.unlocks);
         const std::string folder = data.mode == 3 ? "td/levels_hardcore/" : "td/levels_normal/";
         mRoot.Write(folder + "level_01_01.xml", level(data));
+        for (const auto& [path, bytes] : data.files) {
+            mRoot.Write(path, bytes);
+        }
         mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
         mProfiles.Load();
         map = std::make_unique<TDMap>(&mProfiles);

@@ -58,6 +58,10 @@ protected:
         <unit id="9130" strength="-1" cooldown="2" r="300" goldIncome="8" cost="100" fps="10"/>
         <unit id="9140" strength="10" cooldown="1" r="400" speed="200" ammoid="2003" cost="50" aimed="1" fps="12"/>
         <unit id="9150" strength="-1" cooldown="1" r="400" speed="20" boostTower="1" cost="50" fps="12"/>
+        <unit id="9160" strength="-1" cooldown="2" r="200" goldIncome="4" cost="50" fps="12">
+          <unit parent="9160" id="9161" levelid="1" strength="-1" cooldown="1.6" r="300" goldIncome="6" cost="50"
+                fps="12"/>
+        </unit>
       </towers>
       <ammo>
         <unit id="9200" r="0"/>

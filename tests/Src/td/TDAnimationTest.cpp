@@ -96,8 +96,11 @@ TEST(TDAnimatedSpriteTest, ALoopingSpriteWrapsAndLives) {
     Group group(10);
     TDAnimatedSprite sprite(u"td/fx");
     sprite.loop = true;
+    TDFrameList queued;
     for (int i = 0; i < 40; ++i) {
         sprite.update(0.05f);
+        sprite.queue(queued);
+        EXPECT_EQ(queued.size(), static_cast<size_t>(i + 1)) << "not shown in frame " << i;
     }
     EXPECT_TRUE(sprite.isAlive());
     EXPECT_LT(sprite.time, 0.5f);

@@ -1,8 +1,12 @@
 #include "SimulationFixture.h"
 
 #include "td/data/TDUnitProto.h"
+#include "td/hud/FloatingTextManager.h"
+#include "td/sprites/TDAnimatedSprite.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +146,61 @@ TEST_F(TDTowerTest, UpgradeWithoutEnoughGoldOffersGemsOnlyWhenTheyCover) {
     EXPECT_EQ(purse().crystals, 0);
     EXPECT_EQ(purse().coins, 100 + 150 - 120);
     EXPECT_EQ(map().mScreenState, TDMap::kPlaying);
+}
+
+TEST_F(TDTowerTest, AnUpgradeTellsWhatItChangesInPercent) {
+    purse().coins = 500;
+    struct Case {
+        int record;
+        std::u16string text;
+    };
+    // Unchanged values are left out, and so is the damage of a tower that does not fire.
+    const Case cases[] = {{9100, u"Damage +50%"}, {9160, u"Range +50%\nRate of fire +25%\nIncome +50%"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        TDTower& t = tower(c.record, 200.0f, 300.0f);
+        map().mFloatingTexts->clear();
+        t.upgrade(1, 50.0f);
+        ASSERT_EQ(map().mFloatingTexts->texts().size(), 1u);
+        const FloatingText& info = *map().mFloatingTexts->texts().front();
+        EXPECT_EQ(info.text, c.text);
+        EXPECT_EQ(info.kind, 5);
+        EXPECT_FLOAT_EQ(info.lifetime, 2.5f);
+        EXPECT_FLOAT_EQ(info.x, 200.0f);
+        EXPECT_FLOAT_EQ(info.y, 270.0f);
+    }
+}
+
+TEST_F(TDTowerTest, ABlockedOrWeakenedTowerShowsItsMarkerWhileItLasts) {
+    TDTower& t = tower(9100, 300.0f, 300.0f);
+    TDEnemy& hinderer = enemy(9305, 320.0f, 300.0f);  // blocks within r / 2 = 50, weakens within r = 100
+    const auto markers = [&] {
+        std::vector<std::u16string> groups;
+        for (const auto& sprite : map().mDecals) {
+            groups.push_back(sprite->animation.group().name());
+            EXPECT_FLOAT_EQ(sprite->x, 300.0f);
+            EXPECT_FLOAT_EQ(sprite->y, 300.0f);
+        }
+        return groups;
+    };
+    t.update(kStep);
+    t.update(kStep);  // shown once, not once a frame
+    EXPECT_EQ(markers(), std::vector<std::u16string>{u"td/disabletower"});
+    EXPECT_TRUE(t.disabledShown);
+    hinderer.x = 380.0f;
+    t.update(kStep);
+    EXPECT_EQ(markers(), std::vector<std::u16string>{u"td/tower_debuff"});
+    EXPECT_FLOAT_EQ(t.debuffSprite->animation.frameRate, 10.0f);
+    EXPECT_FALSE(t.disabledShown);
+    hinderer.x = 500.0f;
+    t.update(kStep);
+    EXPECT_TRUE(markers().empty());
+    EXPECT_FALSE(t.debuffed);
+    hinderer.x = 320.0f;
+    t.update(kStep);
+    ASSERT_EQ(markers().size(), 1u);
+    map().removeTower(t);  // a sold tower takes its marker with it
+    EXPECT_TRUE(markers().empty());
 }
 
 TEST_F(TDTowerTest, TierStepsCostTheirPriceUpToTheBaseRecordsCount) {
