@@ -258,6 +258,7 @@ bool TDMap::loadLevel(const base::WString& path) {
         }
     }
     mLevelArt->sortDrawList();
+    createAmbientEffects(mLevelArt->ambientPoints());
     mScreenState = kPlaying;
     renderRoadLayer();
     buildRoutes();

@@ -3,6 +3,7 @@
 #include "Core/Base/WideString.h"
 #include "Core/Math/Transform3D.h"
 #include "Core/Math/Point2.h"
+#include "Core/Math/Random.h"
 #include "Core/Math/RectF.h"
 #include "td/data/TDEpisodeInfo.h"
 #include "td/data/TDLevel.h"
@@ -193,8 +194,8 @@ public:
     void drawRoadLayer(render::Graphics& graphics) const;
 
     // The level scene's effects (TDMapScene.cpp).
-    // One ambient effect per layer of the "fx" group of the level picture.
-    void createAmbientEffects(const file::ImageContainer& container);
+    // One ambient effect at each point of the level picture's "fx" group.
+    void createAmbientEffects(const std::vector<math::Point2>& points);
     void updateAmbientEffects(float dt);
     // A press on a wave hint at a map point: the shown waves start now and the seconds saved pay twice
     // their number in gold. The caller has hit-tested the hints; returns the bonus paid.
@@ -228,6 +229,9 @@ public:
     void fillTowerMenu(TDContextMenu& menu, TDTower& tower);
 
     float mGameTime = 0.0f;
+    // What only changes the looks (ambient effects, frames picked at random) draws from here, so that the
+    // scenery never changes how a play ends.
+    math::RandomSequence mLookRandom;
     std::map<int, TDEpisodeInfo> mEpisodes;
     std::unique_ptr<TDPathCache> mPathCache;
     base::WString mLanguage = u"en";

@@ -1,12 +1,16 @@
 #include "td/TDMap.h"
 
 #include "Core/Render/Graphics.h"
+#include "td/hud/FloatingTextManager.h"
 #include "td/hud/HUD.h"
+#include "td/hud/TDContextMenu.h"
 #include "td/sim/TDAreaModifiers.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
+#include "td/sim/TDParticle.h"
 #include "td/sim/TDTower.h"
 #include "td/sim/TDTowerSpecial.h"
+#include "td/sim/TDWaveHints.h"
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDLevelArt.h"
 
@@ -55,6 +59,9 @@ void TDMap::draw(render::Graphics& graphics) {
     graphics.SetBlendMode(render::BLEND_ALPHA);
     mHud->draw(graphics);
     mHud->drawWindows(graphics, 0);
+    if (mContextMenu != nullptr) {
+        mContextMenu->draw(graphics);
+    }
     for (const auto& effect : mParticleEffects) {
         effect->draw(graphics);
     }
@@ -63,6 +70,9 @@ void TDMap::draw(render::Graphics& graphics) {
     }
     graphics.SetWorldTransform(previous);
     mHud->drawWindows(graphics, 1);
+    if (mDebugOverlay) {
+        drawWaveSchedule(graphics, *mWaves);
+    }
 }
 
 // The level picture under everything, the spot markers on it, then what stands on the ground from the top
@@ -94,7 +104,14 @@ void TDMap::drawLevelScene(render::Graphics& graphics) {
     for (const auto& effect : mSpriteEffects) {
         mDrawQueue.addEmitter(*effect, effect->y());
     }
+    for (const TDFrameEntry& marker : mWaveHints->hints()) {
+        const TDFrameEntry placed = TDWaveHints::placedMarker(marker);
+        mDrawQueue.add(marker.image, placed.transform, marker.color, marker.y, false);
+    }
     mDrawQueue.draw(graphics);
+    if (mArmedSpell != nullptr) {
+        drawRoadLayer(graphics);
+    }
     // Shots fly over what stands on the ground.
     mBullets->draw(graphics);
     graphics.SetColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
@@ -104,6 +121,7 @@ void TDMap::drawLevelScene(render::Graphics& graphics) {
     for (const auto& tower : mTowers) {
         tower->drawExtras(graphics, mMarks);
     }
+    drawWaveHintTexts(graphics);
     if (mDebugUnits) {
         drawModifierAreas(graphics);
     }
@@ -127,13 +145,18 @@ void TDMap::drawModifierAreas(render::Graphics& graphics) {
     }
 }
 
-// In every state, over the level: the map sprites and the dropped gems.
+// In every state, over the level: the floating texts, the map sprites, the dropped gems and the map's
+// particles.
 void TDMap::drawLevelWide(render::Graphics& graphics) {
+    mFloatingTexts->draw(graphics);
     for (const auto& sprite : mDecals) {
         sprite->draw(graphics);
     }
     for (const auto& special : mSpecials) {
         special->draw(graphics);
+    }
+    for (const auto& particle : mParticles) {
+        particle->draw(graphics);
     }
     graphics.SetColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
 }

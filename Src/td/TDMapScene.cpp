@@ -39,15 +39,9 @@ private:
 
 }  // namespace
 
-void TDMap::createAmbientEffects(const file::ImageContainer& container) {
-    std::vector<base::WString> names;
-    if (container.ListFiles(u"fx", false, names, false) != QV_OK) {
-        return;
-    }
-    for (const base::WString& name : names) {
-        if (const base::ImageInfo* layer = container.GetImageInfo(name)) {
-            mAmbientEffects.push_back(std::make_unique<TDAmbientEffect>(*this, layer->mRect.x, layer->mRect.y));
-        }
+void TDMap::createAmbientEffects(const std::vector<math::Point2>& points) {
+    for (const math::Point2& point : points) {
+        mAmbientEffects.push_back(std::make_unique<TDAmbientEffect>(*this, point.x, point.y));
     }
 }
 

@@ -31,7 +31,7 @@ TDAmbientEffect::TDAmbientEffect(TDMap& map, float x, float y) : x(x), y(y), mMa
     name = effect.name;
     interval = effect.interval;
     loop = interval == 0.0f;
-    firstDelay = 3.0f + 5.0f * math::Random();
+    firstDelay = 3.0f + 5.0f * map.mLookRandom.Next();
 }
 
 void TDAmbientEffect::update(float dt) {
@@ -44,7 +44,7 @@ void TDAmbientEffect::update(float dt) {
         return;
     }
     fire();
-    next = math::RandomRange(kShortestWait, interval);
+    next = mMap.mLookRandom.NextRange(kShortestWait, interval);
     timer = 0.0f;
 }
 

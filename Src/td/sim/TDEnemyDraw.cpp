@@ -11,7 +11,6 @@
 #include "td/TDMap.h"
 
 #include <algorithm>
-#include <random>
 
 namespace {
 
@@ -25,12 +24,6 @@ math::Point4 colorOf(uint32_t argb, float alpha) {
     return color;
 }
 
-// Shown frames chosen at random are looks only: they leave the game's own random sequence alone.
-std::minstd_rand& lookRandom() {
-    static std::minstd_rand random;
-    return random;
-}
-
 }  // namespace
 
 const TDFrameEntry* TDEnemy::shownFrame() const {
@@ -42,7 +35,7 @@ const TDFrameEntry* TDEnemy::shownFrame() const {
     if (death.empty()) {
         return currentFrame;
     }
-    const size_t pick = 1 + lookRandom()() % 2;
+    const size_t pick = mMap.mLookRandom.Next() < 0.5f ? 1 : 2;
     return death[std::min(pick, death.size() - 1)].get();
 }
 

@@ -70,6 +70,21 @@ void TDLevelArt::loadLayers(const std::string& picturePath) {
         mDrawList.push_back(std::move(frame));
     }
     sortDrawList();
+    mAmbientPoints = readAmbientPoints(*document);
+}
+
+std::vector<math::Point2> readAmbientPoints(const file::ImageContainer& container) {
+    std::vector<math::Point2> points;
+    std::vector<base::WString> names;
+    if (container.ListFiles(u"fx", false, names, false) != QV_OK) {
+        return points;
+    }
+    for (const base::WString& name : names) {
+        if (const base::ImageInfo* layer = container.GetImageInfo(name)) {
+            points.push_back({layer->mRect.x, layer->mRect.y});
+        }
+    }
+    return points;
 }
 
 TDSpotFrame& TDLevelArt::addSpot(TDBuildSpot& spot, int index, bool owned) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Math/Point2.h"
 #include "Core/Render/Image.h"
 #include "td/sprites/TDImageGroup.h"
 
@@ -7,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace file {
+class ImageContainer;
+}
 struct TDBuildSpot;
 
 // The marker of a build spot on the level picture, with the bonus icons around it.
@@ -37,6 +41,8 @@ public:
 
     const TDFrameList& drawList() const { return mDrawList; }
     const std::vector<TDSpotFrame*>& spotFrames() const { return mSpotFrames; }
+    // Where the document's "fx" group places the level's ambient effects.
+    const std::vector<math::Point2>& ambientPoints() const { return mAmbientPoints; }
 
 private:
     void loadLayers(const std::string& picturePath);
@@ -50,7 +56,11 @@ private:
     render::Image mIncomeIcon;
     TDFrameList mDrawList;
     std::vector<TDSpotFrame*> mSpotFrames;
+    std::vector<math::Point2> mAmbientPoints;
 };
+
+// The positions of the layers directly in the "fx" group of a level picture; none without the group.
+std::vector<math::Point2> readAmbientPoints(const file::ImageContainer& container);
 
 // Frames that the level's drawing places among the units by their depth key, not under them: the spots'
 // bonus icons ("##") and picture layers whose name begins with "$".

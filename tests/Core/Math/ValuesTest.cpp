@@ -136,6 +136,18 @@ TEST(Random, SeedZeroDrawsTheCounterAndOtherSeedsLeaveIt) {
     math::SetRandomCounter(0);
 }
 
+TEST(Random, ASequenceOfItsOwnLeavesTheCounterAndSkipsSeedZero) {
+    math::SetRandomCounter(0);
+    math::RandomSequence sequence(40);
+    EXPECT_EQ(sequence.Next(), math::Random(41));
+    EXPECT_EQ(sequence.NextRange(20.0f, 30.0f), math::RandomRange(20.0f, 30.0f, 42));
+    EXPECT_EQ(math::Random(), math::Random(1)) << "the process-wide counter has not moved";
+
+    math::RandomSequence wrapping(0xffffffffu);
+    EXPECT_EQ(wrapping.Next(), math::Random(1));
+    math::SetRandomCounter(0);
+}
+
 TEST(Random, RangeScalesTheSameHash) {
     EXPECT_EQ(math::RandomRange(0, 1, 2), math::Random(2));
     EXPECT_FLOAT_EQ(math::RandomRange(20, 30, 2), 20 + 10 * Expected(0x71cabd6fu));

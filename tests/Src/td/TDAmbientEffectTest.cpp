@@ -6,6 +6,7 @@
 #include "SimulationFixture.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
+#include "td/sprites/TDLevelArt.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_F(TDAmbientEffectTest, EachEpisodeHasItsEffectAndAFirstDelayOfThreeToEightS
     } cases[] = {{0, u"tr1", 30.0f, false}, {1, u"bird", 30.0f, false}, {2, u"", 0.0f, true}, {-1, u"", 0.0f, true}};
     for (const auto& c : cases) {
         map().mEpisode = c.episode;
-        math::SetRandomCounter(40);
+        map().mLookRandom = math::RandomSequence(40);
         const TDAmbientEffect effect(map(), 10.0f, 20.0f);
         EXPECT_EQ(effect.name, c.name) << c.episode;
         EXPECT_EQ(effect.interval, c.interval) << c.episode;
@@ -52,7 +53,8 @@ TEST_F(TDAmbientEffectTest, EachEpisodeHasItsEffectAndAFirstDelayOfThreeToEightS
 
 TEST_F(TDAmbientEffectTest, TheFirstFiringComesAfterTheDelayAndTheNextOnesAfterRandomWaitsOfTwentyToThirty) {
     map().mEpisode = 1;
-    math::SetRandomCounter(70);
+    map().mLookRandom = math::RandomSequence(70);
+    math::SetRandomCounter(5);
     TDAmbientEffect effect(map(), 140.0f, 60.0f);
     const float dt = 0.05f;
     const std::vector<float> times = firings(map(), effect, 120.0f, dt);
@@ -116,7 +118,7 @@ TEST_F(TDAmbientEffectTest, OneEffectPerLayerDirectlyInTheFxGroupAndNoneWithoutT
     test::TempDir root;
     const std::unique_ptr<file::ImageContainer> with = levelPicture(root, true);
     ASSERT_NE(with, nullptr);
-    map().createAmbientEffects(*with);
+    map().createAmbientEffects(readAmbientPoints(*with));
     ASSERT_EQ(map().mAmbientEffects.size(), 2u);
     EXPECT_EQ(map().mAmbientEffects[0]->x, 610.0f);
     EXPECT_EQ(map().mAmbientEffects[0]->y, 140.0f);
@@ -129,7 +131,7 @@ TEST_F(TDAmbientEffectTest, OneEffectPerLayerDirectlyInTheFxGroupAndNoneWithoutT
     test::TempDir plainRoot;
     const std::unique_ptr<file::ImageContainer> without = levelPicture(plainRoot, false);
     ASSERT_NE(without, nullptr);
-    map().createAmbientEffects(*without);
+    map().createAmbientEffects(readAmbientPoints(*without));
     EXPECT_TRUE(map().mAmbientEffects.empty());
 }
 
