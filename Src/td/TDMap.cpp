@@ -121,7 +121,7 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     vx::SoundTags::instance()->loadSheet(vx::SoundTags::kSheetPath);
     mPurseListener = std::make_unique<PurseListener>(*this);
     mPurse = std::make_unique<TDPlayerStats>(mPurseListener.get());
-    mHud = std::make_unique<HUD>();
+    mHud = std::make_unique<HUD>(*this);
     mFloatingTexts = std::make_unique<FloatingTextManager>();
     mWaves = std::make_unique<TDWaveManager>(*this);
     mWaveHints = std::make_unique<TDWaveHints>();
@@ -133,6 +133,7 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     mMode = mProfile->getMode();
     mPurse->crystals = mProfile->getGems();
     mSpells = loadSpellsSheet(mUnitDb.get());
+    findSpeedButtons();
     updateSpeedButtons();
 }
 
@@ -209,7 +210,7 @@ void TDMap::restartLevel() {
     mScreenState = kLoading;
     mHud->resetSpellCooldowns();
     mHealth = mMaxHealth = isHardcore() ? 1.0f : kNormalHealth + static_cast<float>(mHealthBonus);
-    mHud->deleteWindows();
+    mHud->clearWindows();
     if (!loadLevel(mLevelPath)) {
         // A level that cannot be played is not entered (nor won): back to the level choice.
         QV_LOG(u"level %s cannot be played\n", mLevelPath);
@@ -234,8 +235,12 @@ base::WString TDMap::routeCachePath() const {
 
 bool TDMap::loadLevel(const base::WString& path) {
     mArmedSpell = nullptr;
+    mHud->deleteSpellButtons();
     mLevelPath = path;
     clearLevelObjects();
+    for (int spellId = 0; spellId < kSpellButtonIds; ++spellId) {
+        mHud->addSpellButton(spellId);
+    }
     if (mLevelData.load(path, mUnitDb.get()) != QV_OK) {
         return false;
     }

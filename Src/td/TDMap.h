@@ -67,6 +67,8 @@ public:
         kGemOffer = 21,
     };
     static constexpr int32_t kHardcoreMode = 3;
+    // A level offers the spells of ids 0 to 4 that it unlocks.
+    static constexpr int kSpellButtonIds = 5;
 
     // Reads the data the game keeps for the whole run through the file manager (relative to the data root)
     // and binds to the current profile of the profiles file (the process-wide one unless given).
@@ -224,6 +226,9 @@ private:
     class PurseListener;
 
     void clearLevelObjects();
+    // The speed buttons' lit twins of the HUD layout (logged when one is missing); the pause and options
+    // ones start hidden.
+    void findSpeedButtons();
     void updateLevel(float s, float dt);
     void updateSpecials(float s);
     void updateTowers(float s);
