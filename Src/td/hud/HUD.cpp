@@ -229,8 +229,8 @@ void HUD::update(float dt) {
         if (time > kOpeningTime) {
             state = 2;
         }
-        time = std::min(time, kOpenTimerLimit);
     }
+    time = std::min(time, kOpenTimerLimit);
     for (const auto& button : hudButtons) {
         button->update(dt);
     }
@@ -384,14 +384,14 @@ void HUD::resetSpellCooldowns() {
 }
 
 void HUD::updateManaText() {
-    setText(u"text/mana", base::FormatString(u"%f/%f", mMap.mHealth, mMap.mMaxHealth));
+    setText(u"text/mana", base::FormatString(u"%g/%g", mMap.mHealth, mMap.mMaxHealth));
 }
 
 void HUD::updateWavesText() {
     const int count = mMap.mWaves->getWaveCount();
     const float current = static_cast<float>(std::min(mMap.mWaves->currentWaveNumber(), count));
     setText(u"text/waves",
-            LocalStrings::instance()->get(u"game_wave") + base::FormatString(u" %f/%d", current, count));
+            LocalStrings::instance()->get(u"game_wave") + base::FormatString(u" %g/%d", current, count));
 }
 
 void HUD::updateCoinsText() {

@@ -41,6 +41,23 @@ protected:
         return DrawFrame(*mRender, *mDevice, clear, draw);
     }
 
+    // A read-back pixel without its alpha.
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[static_cast<size_t>(y * kWidth + x)] & 0xFFFFFF;
+    }
+
+    // Pixels of the box [x0, x1) x [y0, y1) brighter than 0xC0 in every channel: the ink of white text.
+    static int Bright(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t p = At(pixels, x, y);
+                count += (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+            }
+        }
+        return count;
+    }
+
     std::unique_ptr<render::RenderDX9> mRender;
     gpu::GlDevice* mDevice = nullptr;
 };

@@ -37,26 +37,17 @@ const char* kScreen = R"(<Layers>
   <Layer name="text/caption" x="50" y="90" width="300" height="50" ind="7"/>
 </Layers>)";
 
-std::string solidPng(int width, int height, uint32_t argb) {
-    test::TempDir scratch;
-    test::RgbaImage image{width, height, {}};
-    for (int i = 0; i < width * height; ++i) {
-        image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                                             static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
-    }
-    EXPECT_TRUE(test::WriteRgbaPng(image, scratch.Path() / "p.png"));
-    return scratch.Read("p.png");
-}
+using test::SolidPngBytes;
 
 struct ScreenFolder {
     test::TempDir dir;
     test::ScopedCurrentDirectory cwd{dir.Path()};
     ScreenFolder() {
         dir.Write("td/screen/layers.xml", kScreen);
-        dir.Write("td/screen/back.png", solidPng(400, 240, 0xFF203050));
-        dir.Write("td/screen/star.png", solidPng(20, 20, 0xFFFFFF00));
-        dir.Write("td/screen/button/b1_ok.png", solidPng(80, 40, 0xFF20C020));
-        dir.Write("td/screen/button/more/cancel.png.png", solidPng(80, 40, 0xFFC02020));
+        dir.Write("td/screen/back.png", SolidPngBytes(400, 240, 0xFF203050));
+        dir.Write("td/screen/star.png", SolidPngBytes(20, 20, 0xFFFFFF00));
+        dir.Write("td/screen/button/b1_ok.png", SolidPngBytes(80, 40, 0xFF20C020));
+        dir.Write("td/screen/button/more/cancel.png.png", SolidPngBytes(80, 40, 0xFFC02020));
     }
 };
 
@@ -196,22 +187,6 @@ protected:
 
     std::vector<uint32_t> Frame(HUDWindow& window) {
         return GlDrawFixture::Frame({0, 0, 0, 1}, [&](render::Graphics& g) { window.draw(g); });
-    }
-
-    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
-        return pixels[static_cast<size_t>(y * kWidth + x)] & 0xFFFFFF;
-    }
-
-    // Pixels of the box [x0, x1) x [y0, y1) brighter than the backdrop in every channel.
-    static int Bright(const std::vector<uint32_t>& pixels, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const uint32_t p = At(pixels, x, y);
-                count += (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
-            }
-        }
-        return count;
     }
 
     render::BMFont mBody;

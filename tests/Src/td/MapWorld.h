@@ -16,6 +16,7 @@
 #include "td/TDMap.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
         std::string upgrades;
         std::string unlocks;
         int mode = 1;
+        // More files of the data root by path (layouts, pictures, sheets).
+        std::map<std::string, std::string> files;
     };
 
     explicit MapWorld(const Data& data) {
@@ -52,6 +55,9 @@ public:
         mRoot.Write("td/unlocks.csv", data.unlocks);
         const std::string folder = data.mode == 3 ? "td/levels_hardcore/" : "td/levels_normal/";
         mRoot.Write(folder + "level_01_01.xml", level(data));
+        for (const auto& [path, content] : data.files) {
+            mRoot.Write(path, content);
+        }
         mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
         mProfiles.Load();
         map = std::make_unique<TDMap>(&mProfiles);
