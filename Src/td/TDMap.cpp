@@ -234,7 +234,6 @@ base::WString TDMap::routeCachePath() const {
 }
 
 bool TDMap::loadLevel(const base::WString& path) {
-    mArmedSpell = nullptr;
     mHud->deleteSpellButtons();
     mLevelPath = path;
     clearLevelObjects();

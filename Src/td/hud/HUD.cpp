@@ -373,6 +373,7 @@ void HUD::addSpellButton(int spellId) {
 }
 
 void HUD::deleteSpellButtons() {
+    mMap.mArmedSpell = nullptr;
     hudButtons.clear();
 }
 

@@ -70,6 +70,7 @@ public:
     // A button for that spell on the next free slot, when the spell sheet has it and it is unlocked in
     // this level.
     void addSpellButton(int spellId);
+    // Disarms the armed spell with them.
     void deleteSpellButtons();
     void resetSpellCooldowns();
 

@@ -212,9 +212,11 @@ TEST_F(HUDTest, SpellButtonsTakeTheSlotsInOrderPassingOverLockedSpellsAndSpellsW
     }
     EXPECT_TRUE(logged("spell 2 has no icon")) << "the ghost spell's icon is missing";
 
-    // A restart builds them again rather than adding more.
+    // A restart builds them again rather than adding more, and disarms the one that waited for a target.
+    map().mArmedSpell = &button(0);
     map().restartLevel();
     EXPECT_EQ(hud().hudButtons.size(), 2u);
+    EXPECT_EQ(map().mArmedSpell, nullptr);
 
     world.reset();
     start(hudData(1));
