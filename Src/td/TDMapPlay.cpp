@@ -311,7 +311,8 @@ void TDMap::updateSpeedButtons() {
         const char16_t* plain;
         const char16_t* lit;
         float speed;
-    } pairs[] = {{u"pause_btn", u"pause_btn_ac", 0.0f}, {u"play_btn", u"play_btn_ac", 1.0f},
+    } pairs[] = {{u"pause_btn", u"pause_btn_ac", 0.0f},
+                 {u"play_btn", u"play_btn_ac", 1.0f},
                  {u"speed_btn", u"speed_btn_ac", 2.0f}};
     for (const auto& pair : pairs) {
         setButtonVisible(*mHud, pair.lit, mSpeed == pair.speed);

@@ -6,16 +6,16 @@
 #include "Core/File/ImageContainer.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderState.h"
-#include "td/data/TDSpellTable.h"
 #include "td/Game.h"
-#include "td/hud/BoardFonts.h"
-#include "td/hud/HUDSpellButton.h"
 #include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
+#include "td/TDMap.h"
+#include "td/data/TDSpellTable.h"
+#include "td/hud/BoardFonts.h"
+#include "td/hud/HUDSpellButton.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDAnimation.h"
-#include "td/TDMap.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -32,8 +32,7 @@ bool isOneOf(int value, std::initializer_list<int> values) {
 
 // The screens that cover the level: the in-level HUD is not drawn under them.
 bool hidesLevelHud(int screenState) {
-    return isOneOf(screenState, {TDMap::kEpisodeSelect, TDMap::kLevelSelect, TDMap::kMainMenu,
-                                 TDMap::kSplashScreens});
+    return isOneOf(screenState, {TDMap::kEpisodeSelect, TDMap::kLevelSelect, TDMap::kMainMenu, TDMap::kSplashScreens});
 }
 
 // The screens that leave the sides of a wide screen bare.
@@ -246,7 +245,8 @@ void HUD::update(float dt) {
     }
     const auto living = std::stable_partition(windows.begin(), windows.end(),
                                               [](const std::unique_ptr<HUDWindow>& window) { return window->alive; });
-    std::vector<std::unique_ptr<HUDWindow>> closed(std::make_move_iterator(living), std::make_move_iterator(windows.end()));
+    std::vector<std::unique_ptr<HUDWindow>> closed(std::make_move_iterator(living),
+                                                   std::make_move_iterator(windows.end()));
     windows.erase(living, windows.end());
     closed.clear();
     if (!pendingWindows.empty()) {
@@ -391,8 +391,7 @@ void HUD::updateManaText() {
 void HUD::updateWavesText() {
     const int count = mMap.mWaves->getWaveCount();
     const float current = static_cast<float>(std::min(mMap.mWaves->currentWaveNumber(), count));
-    setText(u"text/waves",
-            LocalStrings::instance()->get(u"game_wave") + base::FormatString(u" %g/%d", current, count));
+    setText(u"text/waves", LocalStrings::instance()->get(u"game_wave") + base::FormatString(u" %g/%d", current, count));
 }
 
 void HUD::updateCoinsText() {

@@ -8,6 +8,7 @@
 #include "Core/Render/DrawImageParam.h"
 #include "Core/Render/Font.h"
 #include "Core/Render/Graphics.h"
+#include "td/TDMap.h"
 #include "td/data/TDSpellTable.h"
 #include "td/data/TDUnitDB.h"
 #include "td/data/TDUnitProto.h"
@@ -15,7 +16,6 @@
 #include "td/sprites/TDEmitterHandle.h"
 #include "td/sprites/TDFrameEntry.h"
 #include "td/sprites/TDResources.h"
-#include "td/TDMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +95,8 @@ bool HUDSpellButton::hitTest(int x, int y) {
         return false;
     }
     const float halfWidth = kIconWidth / 2.0f;
-    const float halfHeight = kIconWidth * static_cast<float>(mIcon.GetHeight()) / static_cast<float>(mIcon.GetWidth()) / 2.0f;
+    const float halfHeight =
+        kIconWidth * static_cast<float>(mIcon.GetHeight()) / static_cast<float>(mIcon.GetWidth()) / 2.0f;
     const float dx = std::fabs(static_cast<float>(x) - (centerX + offset));
     const float dy = std::fabs(static_cast<float>(y) - centerY);
     return dx <= halfWidth && dy <= halfHeight;

@@ -13,13 +13,13 @@
 #include "support/LogCapture.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
-#include "td/hud/BoardFonts.h"
-#include "td/hud/HUDSpellButton.h"
 #include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
+#include "td/TDMap.h"
+#include "td/hud/BoardFonts.h"
+#include "td/hud/HUDSpellButton.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveManager.h"
-#include "td/TDMap.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,8 @@ std::string uiLayout(int slots) {
     std::string xml = R"(<Layers><Layer name="bar" x="0" y="260" width="400" height="40" ind="1"/>)";
     int index = 2;
     auto layer = [&](const std::string& name, int x, int y, int w, int h) {
-        xml += "<Layer name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-               "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" ind=\"" +
-               std::to_string(index++) + "\"/>";
+        xml += "<Layer name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+               std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" ind=\"" + std::to_string(index++) + "\"/>";
     };
     int x = 200;
     for (const char* button : kButtons) {
@@ -105,7 +104,8 @@ MapWorld::Data hudData(int slots = 5, int mode = 1) {
 
 bool logged(const std::string& part) {
     const auto& lines = test::CaptureMainLog().text;
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 class HUDTest : public test::GlDrawFixture<400, 300> {
@@ -336,8 +336,8 @@ TEST_F(HUDTest, OnlyTheTopWindowTakesTheClickWhileTheHitTestLooksThroughToTheScr
     hud().onMouseDown(1, 2);
     hud().onMouseUp(1, 2);
     hud().onMouseMove(3, 4);
-    EXPECT_EQ(calls, (std::vector<std::string>{"modal click 50,50", "modal click done", "modal down 1,2", "modal up 1,2",
-                                               "modal move 3,4"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"modal click 50,50", "modal click done", "modal down 1,2",
+                                               "modal up 1,2", "modal move 3,4"}));
 }
 
 TEST_F(HUDTest, APushedWindowJoinsAtTheEndOfTheNextUpdateAndAClosedOneGoesInTheSameUpdate) {
@@ -461,9 +461,9 @@ TEST_F(HUDTest, TheLevelHudIsDrawnUnlessAMenuCoversTheLevel) {
     const struct {
         int state;
         bool drawn;
-    } cases[] = {{TDMap::kPlaying, true},     {TDMap::kWon, true},           {TDMap::kPaused, true},
-                 {TDMap::kShop, true},        {TDMap::kUnlockMessage, true}, {TDMap::kModal, true},
-                 {TDMap::kEpisodeSelect, false}, {TDMap::kLevelSelect, false}, {TDMap::kMainMenu, false},
+    } cases[] = {{TDMap::kPlaying, true},        {TDMap::kWon, true},           {TDMap::kPaused, true},
+                 {TDMap::kShop, true},           {TDMap::kUnlockMessage, true}, {TDMap::kModal, true},
+                 {TDMap::kEpisodeSelect, false}, {TDMap::kLevelSelect, false},  {TDMap::kMainMenu, false},
                  {TDMap::kSplashScreens, false}};
     for (const auto& c : cases) {
         map().mScreenState = c.state;

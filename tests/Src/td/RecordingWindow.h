@@ -54,7 +54,9 @@ private:
         }
     }
     void say(const std::string& what) { mCalls.push_back(mTag.empty() ? what : mTag + " " + what); }
-    void record(const char* what, int x, int y) { say(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y)); }
+    void record(const char* what, int x, int y) {
+        say(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
 
     std::vector<std::string>& mCalls;
     std::string mTag;
