@@ -134,6 +134,10 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     mPurse->crystals = mProfile->getGems();
     mSpells = loadSpellsSheet(mUnitDb.get());
     findSpeedButtons();
+    mCursorEffect = std::make_unique<TDEmitterHandle>("active");
+    mCursorEffect->start();
+    mCursorEffectButton = std::make_unique<TDEmitterHandle>("active_btn");
+    mCursorEffectButton->start();
     updateSpeedButtons();
 }
 
@@ -331,6 +335,13 @@ void TDMap::update(float dt) {
     mSpotAnimation->advance(dt);
     if (mHoverTarget != nullptr && mHoverTarget->state == TDEnemy::kDying) {
         mHoverTarget = nullptr;
+    }
+    if (mArmedSpell != nullptr) {
+        mCursorEffect->update(dt);
+    }
+    mCursorEffectButton->update(dt);
+    if (!mCursorEffectButton->isPlaying()) {
+        mCursorEffectButton->start();
     }
     mHud->update(dt);
     TDTutorial::instance()->update(dt);

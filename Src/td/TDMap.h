@@ -189,6 +189,9 @@ public:
     // The dropped gems lying on the map.
     std::vector<std::unique_ptr<TDTowerSpecial>> mSpecials;
     TDSpriteList mDecals;
+    // "active" over the armed spell button, "active_btn" over the lit speed button.
+    std::unique_ptr<TDEmitterHandle> mCursorEffect;
+    std::unique_ptr<TDEmitterHandle> mCursorEffectButton;
     std::unique_ptr<TDAnimation> mSpotAnimation;
     TDEnemy* mHoverTarget = nullptr;
     std::unique_ptr<HUD> mHud;

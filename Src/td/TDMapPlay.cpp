@@ -305,7 +305,7 @@ void TDMap::findSpeedButtons() {
     setButtonVisible(*mHud, u"options_btn_ac", false);
 }
 
-// Each speed shows the lit twin of its button over the plain one.
+// Each speed shows the lit twin of its button over the plain one, and the button's effect on it.
 void TDMap::updateSpeedButtons() {
     const struct {
         const char16_t* plain;
@@ -314,9 +314,19 @@ void TDMap::updateSpeedButtons() {
     } pairs[] = {{u"pause_btn", u"pause_btn_ac", 0.0f},
                  {u"play_btn", u"play_btn_ac", 1.0f},
                  {u"speed_btn", u"speed_btn_ac", 2.0f}};
+    float effectX = 0.0f;
+    float effectY = 0.0f;
     for (const auto& pair : pairs) {
         setButtonVisible(*mHud, pair.lit, mSpeed == pair.speed);
         setButtonVisible(*mHud, pair.plain, mSpeed != pair.speed);
+        const TDButtonFrame* lit = mHud->findButton(pair.lit);
+        if (mSpeed == pair.speed && lit != nullptr) {
+            effectX = lit->centerX();
+            effectY = lit->centerY();
+        }
     }
     setButtonVisible(*mHud, u"options_btn_ac", false);
+    if (mCursorEffectButton != nullptr) {
+        mCursorEffectButton->setPosition(effectX, effectY);
+    }
 }

@@ -181,7 +181,9 @@ TEST_F(HUDTest, TheLayoutGivesPicturesButtonsSlotsAndTextsByFullPathAndTheSpeedS
     const struct {
         float speed;
         const char16_t* lit;
-    } cases[] = {{0.0f, u"pause_btn"}, {1.0f, u"play_btn"}, {2.0f, u"speed_btn"}};
+        float effectX;  // the centre of the lit button, whose rectangles are 30 square at y 200
+    } cases[] = {{0.0f, u"pause_btn", 295.0f}, {1.0f, u"play_btn", 215.0f}, {2.0f, u"speed_btn", 255.0f},
+                 {3.0f, u"", 0.0f}};
     for (const auto& c : cases) {
         map().mSpeed = c.speed;
         map().updateSpeedButtons();
@@ -191,6 +193,8 @@ TEST_F(HUDTest, TheLayoutGivesPicturesButtonsSlotsAndTextsByFullPathAndTheSpeedS
             EXPECT_EQ(hud().findButton(base::WString(plain) + u"_ac")->visible, lit) << c.speed;
         }
         EXPECT_FALSE(hud().findButton(u"options_btn_ac")->visible);
+        EXPECT_EQ(map().mCursorEffectButton->x(), c.effectX) << c.speed;
+        EXPECT_EQ(map().mCursorEffectButton->y(), c.effectX > 0.0f ? 215.0f : 0.0f) << c.speed;
     }
 }
 
