@@ -182,8 +182,8 @@ TEST_F(HUDTest, TheLayoutGivesPicturesButtonsSlotsAndTextsByFullPathAndTheSpeedS
         float speed;
         const char16_t* lit;
         float effectX;  // the centre of the lit button, whose rectangles are 30 square at y 200
-    } cases[] = {{0.0f, u"pause_btn", 295.0f}, {1.0f, u"play_btn", 215.0f}, {2.0f, u"speed_btn", 255.0f},
-                 {3.0f, u"", 0.0f}};
+    } cases[] = {
+        {0.0f, u"pause_btn", 295.0f}, {1.0f, u"play_btn", 215.0f}, {2.0f, u"speed_btn", 255.0f}, {3.0f, u"", 0.0f}};
     for (const auto& c : cases) {
         map().mSpeed = c.speed;
         map().updateSpeedButtons();
