@@ -60,8 +60,8 @@ HUD::HUD(TDMap& map) : HUDWindow(board_fonts::windowFonts()), mMap(map) {
     buildLayout(*layout);
 }
 
-// The layout's pictures keep the listing order: the slot areas of the spell buttons, drawn below them, are
-// left transparent by the art.
+// The layout's pictures keep the listing order and lie above the spell buttons, so the art leaves the slot
+// areas clear.
 void HUD::buildLayout(file::ImageContainer& layout) {
     for (const base::WString& name : layersIn(layout, u"")) {
         if (auto frame = TDFrameEntry::createFromPsdLayer(layout, name)) {
