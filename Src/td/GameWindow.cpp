@@ -68,6 +68,7 @@ QVResultEnum GameWindow::Init() {
     }
     mMap = std::make_unique<TDMap>(mProfiles);
     mMap->mPurse->addCrystals(mMap->mProfile->getGems());
+    mMap->mHud->showSplashScreens();
     mDialog.reset();
     mBanner.reset();
     return QV_OK;
@@ -113,8 +114,19 @@ QVResultEnum GameWindow::OnPostDraw(render::Graphics* graphics, layer::Layer*) {
 }
 
 QVResultEnum GameWindow::OnKeyDown(int key) {
-    if (mMap != nullptr && mMap->mCheats && mMap->mScreenState == TDMap::kPlaying) {
+    if (mMap == nullptr) {
+        return QV_OK;
+    }
+    mMap->mHud->sendKeyDown(key);
+    if (mMap->mCheats && mMap->mScreenState == TDMap::kPlaying) {
         onCheatKey(key);
+    }
+    return QV_OK;
+}
+
+QVResultEnum GameWindow::OnChar(char16_t character) {
+    if (mMap != nullptr) {
+        mMap->mHud->sendChar(character);
     }
     return QV_OK;
 }
@@ -182,6 +194,13 @@ QVResultEnum GameWindow::OnWidgetMouseMove(const math::Point3& point) {
 QVResultEnum GameWindow::OnWidgetMouseDrag(const math::Point3& point) {
     if (mDialog != nullptr) {
         mDialog->onMouseMove(truncated(point.x), truncated(point.y));
+    }
+    return QV_OK;
+}
+
+QVResultEnum GameWindow::OnWidgetMouseWheel(const math::Point3&, int delta) {
+    if (mMap != nullptr) {
+        mMap->mHud->onMouseWheel(static_cast<int16_t>(delta));
     }
     return QV_OK;
 }

@@ -49,13 +49,17 @@ public:
     QVResultEnum OnUpdate(float dt) override;
     QVResultEnum OnPreDraw(render::Graphics* graphics, layer::Layer* layer) override;
     QVResultEnum OnPostDraw(render::Graphics* graphics, layer::Layer* layer) override;
+    // Keys and characters reach every window of the HUD stack; the cheat keys come after.
     QVResultEnum OnKeyDown(int key) override;
+    QVResultEnum OnChar(char16_t character) override;
 
     // Mouse on the board's hit layer.
     QVResultEnum OnWidgetMouseDown(const math::Point3& point, int button) override;
     QVResultEnum OnWidgetMouseUp(const math::Point3& point, int button) override;
     QVResultEnum OnWidgetMouseMove(const math::Point3& point) override;
     QVResultEnum OnWidgetMouseDrag(const math::Point3& point) override;
+    // The HUD's windows scroll with the wheel wherever the pointer is.
+    QVResultEnum OnWidgetMouseWheel(const math::Point3& point, int delta) override;
 
 private:
     void onCheatKey(int key);

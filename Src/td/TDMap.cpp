@@ -126,7 +126,7 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     vx::SoundTags::instance()->loadSheet(vx::SoundTags::kSheetPath);
     mPurseListener = std::make_unique<PurseListener>(*this);
     mPurse = std::make_unique<TDPlayerStats>(mPurseListener.get());
-    mHud = std::make_unique<HUD>();
+    mHud = std::make_unique<HUD>(*this);
     loadUiSprites();
     mWaves = std::make_unique<TDWaveManager>(*this);
     mBullets = std::make_unique<TDBulletList>(*this);
@@ -137,6 +137,11 @@ TDMap::TDMap(file::Profiles* profiles) : mContext(std::make_unique<Context>(*thi
     mMode = mProfile->getMode();
     mPurse->crystals = mProfile->getGems();
     mSpells = loadSpellsSheet(mUnitDb.get());
+    findSpeedButtons();
+    mCursorEffect = std::make_unique<TDEmitterHandle>("active");
+    mCursorEffect->start();
+    mCursorEffectButton = std::make_unique<TDEmitterHandle>("active_btn");
+    mCursorEffectButton->start();
     updateSpeedButtons();
 }
 
@@ -213,7 +218,7 @@ void TDMap::restartLevel() {
     mScreenState = kLoading;
     mHud->resetSpellCooldowns();
     mHealth = mMaxHealth = isHardcore() ? 1.0f : kNormalHealth + static_cast<float>(mHealthBonus);
-    mHud->deleteWindows();
+    mHud->clearWindows();
     if (!loadLevel(mLevelPath)) {
         // A level that cannot be played is not entered (nor won): back to the level choice.
         QV_LOG(u"level %s cannot be played\n", mLevelPath);
@@ -237,9 +242,12 @@ base::WString TDMap::routeCachePath() const {
 }
 
 bool TDMap::loadLevel(const base::WString& path) {
-    mArmedSpell = nullptr;
+    mHud->deleteSpellButtons();
     mLevelPath = path;
     clearLevelObjects();
+    for (int spellId = 0; spellId < kSpellButtonIds; ++spellId) {
+        mHud->addSpellButton(spellId);
+    }
     if (mLevelData.load(path, mUnitDb.get()) != QV_OK) {
         return false;
     }
@@ -345,6 +353,13 @@ void TDMap::update(float dt) {
         if (!mContextMenu->open) {
             mContextMenu.reset();
         }
+    }
+    if (mArmedSpell != nullptr) {
+        mCursorEffect->update(dt);
+    }
+    mCursorEffectButton->update(dt);
+    if (!mCursorEffectButton->isPlaying()) {
+        mCursorEffectButton->start();
     }
     mHud->update(dt);
     TDTutorial::instance()->update(dt);

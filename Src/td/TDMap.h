@@ -84,6 +84,8 @@ public:
         kGemOffer = 21,
     };
     static constexpr int32_t kHardcoreMode = 3;
+    // A level offers the spells of ids 0 to 4 that it unlocks.
+    static constexpr int kSpellButtonIds = 5;
 
     // Reads the data the game keeps for the whole run through the file manager (relative to the data root)
     // and binds to the current profile of the profiles file (the process-wide one unless given).
@@ -262,6 +264,9 @@ public:
     // The dropped gems lying on the map.
     std::vector<std::unique_ptr<TDTowerSpecial>> mSpecials;
     TDSpriteList mDecals;
+    // "active" over the armed spell button, "active_btn" over the lit speed button.
+    std::unique_ptr<TDEmitterHandle> mCursorEffect;
+    std::unique_ptr<TDEmitterHandle> mCursorEffectButton;
     std::unique_ptr<TDAnimation> mSpotAnimation;
     TDEnemy* mHoverTarget = nullptr;
     std::unique_ptr<HUD> mHud;
@@ -317,6 +322,9 @@ private:
     void pressBuySpotItem(int id);
     void pressTowerItem(int id);
     TDContextMenu& openContextMenu(float x, float y);
+    // The speed buttons' lit twins of the HUD layout (logged when one is missing); the pause and options
+    // ones start hidden.
+    void findSpeedButtons();
     void updateLevel(float s, float dt);
     void updateSpecials(float s);
     void updateTowers(float s);

@@ -2,6 +2,7 @@
 // offer, winning and losing with the result stored in the profile, and the episode table.
 #include "td/TDMap.h"
 
+#include "Core/Base/Log.h"
 #include "td/data/TDBuildSpot.h"
 #include "td/data/TDDataSheets.h"
 #include "td/data/TDUnitDB.h"
@@ -307,6 +308,48 @@ void TDMap::loadDataSheets() {
     mSellFactor = 0.5f;
 }
 
-// The speed buttons belong to the HUD layout, which the interface builds; until it exists there is
-// nothing to show or hide.
-void TDMap::updateSpeedButtons() {}
+namespace {
+
+void setButtonVisible(HUD& hud, const base::WString& name, bool visible) {
+    if (TDButtonFrame* button = hud.findButton(name)) {
+        button->visible = visible;
+    }
+}
+
+}  // namespace
+
+void TDMap::findSpeedButtons() {
+    for (const char16_t* name : {u"speed_btn_ac", u"pause_btn_ac", u"play_btn_ac", u"options_btn_ac"}) {
+        if (mHud->findButton(name) == nullptr) {
+            QV_LOG(u"hud: no button '%s' in the HUD layout\n", base::WString(name));
+        }
+    }
+    setButtonVisible(*mHud, u"pause_btn_ac", false);
+    setButtonVisible(*mHud, u"options_btn_ac", false);
+}
+
+// Each speed shows the lit twin of its button over the plain one, and the button's effect on it.
+void TDMap::updateSpeedButtons() {
+    const struct {
+        const char16_t* plain;
+        const char16_t* lit;
+        float speed;
+    } pairs[] = {{u"pause_btn", u"pause_btn_ac", 0.0f},
+                 {u"play_btn", u"play_btn_ac", 1.0f},
+                 {u"speed_btn", u"speed_btn_ac", 2.0f}};
+    float effectX = 0.0f;
+    float effectY = 0.0f;
+    for (const auto& pair : pairs) {
+        setButtonVisible(*mHud, pair.lit, mSpeed == pair.speed);
+        setButtonVisible(*mHud, pair.plain, mSpeed != pair.speed);
+        const TDButtonFrame* lit = mHud->findButton(pair.lit);
+        if (mSpeed == pair.speed && lit != nullptr) {
+            effectX = lit->centerX();
+            effectY = lit->centerY();
+        }
+    }
+    setButtonVisible(*mHud, u"options_btn_ac", false);
+    if (mCursorEffectButton != nullptr) {
+        mCursorEffectButton->setPosition(effectX, effectY);
+    }
+}

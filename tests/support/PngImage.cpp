@@ -1,5 +1,7 @@
 #include "PngImage.h"
 
+#include "TempDir.h"
+
 #include <IL/il.h>
 
 #include <cstring>
@@ -63,6 +65,20 @@ bool WriteFramePng(int width, int height, const std::vector<std::uint32_t>& argb
                                              static_cast<std::uint8_t>(p), 255});
     }
     return WriteRgbaPng(image, path);
+}
+
+std::string SolidPngBytes(int width, int height, std::uint32_t argb) {
+    RgbaImage image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) {
+        image.rgba.insert(image.rgba.end(),
+                          {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                           static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
+    }
+    TempDir scratch;
+    if (!WriteRgbaPng(image, scratch.Path() / "p.png")) {
+        return {};
+    }
+    return scratch.Read("p.png");
 }
 
 }  // namespace test

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -20,5 +21,7 @@ std::optional<RgbaImage> ReadRgbaImage(const std::filesystem::path& path);
 bool WriteRgbaPng(const RgbaImage& image, const std::filesystem::path& path);
 // Writes a read-back frame (ARGB, top row first) as an opaque PNG; false when it cannot.
 bool WriteFramePng(int width, int height, const std::vector<std::uint32_t>& argb, const std::filesystem::path& path);
+// The bytes of a PNG of one colour (ARGB), for fixtures written as files.
+std::string SolidPngBytes(int width, int height, std::uint32_t argb);
 
 }  // namespace test

@@ -48,6 +48,31 @@ base::WString layoutShortName(const base::WString& layerPath) {
     return name;
 }
 
+std::unique_ptr<TDFrameEntry> createLayerRect(const file::ImageContainer& container, const base::WString& layerPath) {
+    const base::ImageInfo* layer = findPsdLayer(container, layerPath);
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    auto rect = std::make_unique<TDFrameEntry>();
+    rect->name = layoutShortName(layerPath);
+    rect->x = layer->mRect.x;
+    rect->y = layer->mRect.y;
+    rect->width = layer->mRect.w;
+    rect->height = layer->mRect.h;
+    return rect;
+}
+
+std::unique_ptr<TDButtonFrame> createButtonFrame(file::ImageContainer& container, const base::WString& layerPath) {
+    auto frame = TDFrameEntry::createFromPsdLayer(container, layerPath);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    auto button = std::make_unique<TDButtonFrame>(*frame);
+    button->name = layoutShortName(layerPath);
+    button->layerIndex = 0;
+    return button;
+}
+
 HUDWindow::HUDWindow(const HUDFonts& fonts) : font(fonts.body), mCaptionFont(fonts.caption) {}
 
 HUDWindow::HUDWindow(const HUDFonts& fonts, const base::WString& layoutPath) : HUDWindow(fonts) {
@@ -77,24 +102,16 @@ void HUDWindow::loadLayout(const base::WString& path) {
     names.clear();
     layout->ListFiles(u"button", true, names, false);
     for (const base::WString& name : names) {
-        if (auto frame = TDFrameEntry::createFromPsdLayer(*layout, name)) {
-            auto button = std::make_unique<TDButtonFrame>(*frame);
-            button->name = layoutShortName(name);
-            button->layerIndex = 0;
+        if (auto button = createButtonFrame(*layout, name)) {
             buttons.push_back(std::move(button));
         }
     }
     names.clear();
     layout->ListFiles(u"text", false, names, false);
     for (const base::WString& name : names) {
-        if (const base::ImageInfo* layer = findPsdLayer(*layout, name)) {
-            auto rect = std::make_unique<TDFrameEntry>();
-            rect->name = layoutShortName(name);
-            rect->x = layer->mRect.x;
-            rect->y = layer->mRect.y;
-            rect->width = layer->mRect.w;
-            rect->height = layer->mRect.h;
-            textRects[rect->name] = std::move(rect);
+        if (auto rect = createLayerRect(*layout, name)) {
+            base::WString key = rect->name;
+            textRects[key] = std::move(rect);
         }
     }
     std::stable_sort(images.begin(), images.end(),

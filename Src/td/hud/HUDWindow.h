@@ -90,3 +90,7 @@ private:
 // The name a layout gives a layer: its last path component, cut at its last "." when that comes after the
 // first character.
 base::WString layoutShortName(const base::WString& layerPath);
+// A rectangle-only frame of that layer (no picture), named by its short name; null without such a layer.
+std::unique_ptr<TDFrameEntry> createLayerRect(const file::ImageContainer& container, const base::WString& layerPath);
+// A button of that layer with its picture, named by its short name; null without such a layer.
+std::unique_ptr<TDButtonFrame> createButtonFrame(file::ImageContainer& container, const base::WString& layerPath);

@@ -1,6 +1,8 @@
 #include "td/GameWindow.h"
 
 #include "MapWorld.h"
+#include "RecordingWindow.h"
+#include "td/hud/HUD.h"
 #include "td/hud/HUDWindow.h"
 #include "td/PlayerProfile.h"
 #include "td/sim/TDPlayerStats.h"
@@ -15,23 +17,7 @@ namespace {
 
 using test::MapWorld;
 
-// An overlay that writes down what reaches it, and its end.
-class RecordingWindow : public HUDWindow {
-public:
-    explicit RecordingWindow(std::vector<std::string>& calls) : HUDWindow(HUDFonts{}), mCalls(calls) {}
-    ~RecordingWindow() override { mCalls.push_back("deleted"); }
-
-    void update(float) override { mCalls.push_back("update"); }
-    void onMouseDown(int x, int y) override { record("down", x, y); }
-    void onMouseUp(int x, int y) override { record("up", x, y); }
-    void onMouseMove(int x, int y) override { record("move", x, y); }
-
-private:
-    void record(const char* what, int x, int y) {
-        mCalls.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
-    }
-    std::vector<std::string>& mCalls;
-};
+using test::RecordingWindow;
 
 // The board over a played level of a one-road map.
 class GameWindowTest : public testing::Test {
@@ -183,6 +169,26 @@ TEST_F(GameWindowTest, InitTakesEveryMouseEventAndGivesThePurseTheProfilesGems) 
     map().mPurse->addCrystals(7);
     another.Init();
     EXPECT_EQ(another.getMap()->mPurse->crystals, map().mProfile->getGems());
+}
+
+TEST_F(GameWindowTest, KeysCharactersAndTheWheelReachEveryHUDWindowInEveryState) {
+    HUD& hud = *map().mHud;
+    hud.pushWindow(std::make_unique<RecordingWindow>(calls, "A"));
+    hud.pushWindow(std::make_unique<RecordingWindow>(calls, "B"));
+    board.OnUpdate(MapWorld::kStep);
+    map().mCheats = true;
+    for (const int state : {TDMap::kMainMenu, TDMap::kPlaying}) {
+        map().mScreenState = state;
+        calls.clear();
+        const int coins = map().mPurse->coins;
+        board.OnKeyDown('m');
+        board.OnChar(u'\u00e9');
+        board.OnWidgetMouseWheel({}, 0xFF88);  // -120 as the 16 bits the wheel reports
+        EXPECT_EQ(calls, (std::vector<std::string>{"A key 109", "B key 109", "A char 233", "B char 233",
+                                                   "A wheel -120", "B wheel -120"}))
+            << state;
+        EXPECT_EQ(map().mPurse->coins - coins, state == TDMap::kPlaying ? 1000 : 0) << "the cheat key after them";
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "Core/File/ImageContainer.h"
 #include "Core/Render/BMFont.h"
 #include "GlDrawFixture.h"
-#include "LayoutFolder.h"
 #include "support/LogCapture.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
@@ -44,8 +43,8 @@ struct ButtonLayout {
 
     ButtonLayout() {
         dir.Write("td/menu/layers.xml", kLayout);
-        dir.Write("td/menu/button/b1_normal.png", test::SolidPng(80, 40, 0xFF20C020));
-        dir.Write("td/menu/button/b1_over.png", test::SolidPng(80, 40, 0xFFC02020));
+        dir.Write("td/menu/button/b1_normal.png", test::SolidPngBytes(80, 40, 0xFF20C020));
+        dir.Write("td/menu/button/b1_over.png", test::SolidPngBytes(80, 40, 0xFFC02020));
         layout = file::FileManager::GetInstance()->OpenImageContainer(u"td/menu");
         EXPECT_NE(layout, nullptr);
     }

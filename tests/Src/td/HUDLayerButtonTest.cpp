@@ -9,7 +9,6 @@
 #include "Core/Render/BMFont.h"
 #include "Core/Render/DrawImageParam.h"
 #include "GlDrawFixture.h"
-#include "LayoutFolder.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
@@ -92,8 +91,8 @@ protected:
   <Layer name="normal" x="0" y="0" width="100" height="50" ind="1"/>
   <Layer name="over" x="0" y="0" width="100" height="50" ind="2"/>
 </Layers>)");
-        mDir.Write("td/skip/normal.png", test::SolidPng(100, 50, 0xFF206020));
-        mDir.Write("td/skip/over.png", test::SolidPng(100, 50, 0xFF802020));
+        mDir.Write("td/skip/normal.png", test::SolidPngBytes(100, 50, 0xFF206020));
+        mDir.Write("td/skip/over.png", test::SolidPngBytes(100, 50, 0xFF802020));
         auto layout = file::FileManager::GetInstance()->OpenImageContainer(u"td/skip");
         ASSERT_NE(layout, nullptr);
         mNormal = TDFrameEntry::createFromPsdLayer(*layout, u"normal");

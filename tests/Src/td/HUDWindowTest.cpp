@@ -8,7 +8,6 @@
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SoundSystem.h"
 #include "GlDrawFixture.h"
-#include "LayoutFolder.h"
 #include "Platform/Audio/TestBackend.h"
 #include "support/AudioLevel.h"
 #include "support/PngImage.h"
@@ -38,15 +37,17 @@ const char* kScreen = R"(<Layers>
   <Layer name="text/caption" x="50" y="90" width="300" height="50" ind="7"/>
 </Layers>)";
 
+using test::SolidPngBytes;
+
 struct ScreenFolder {
     test::TempDir dir;
     test::ScopedCurrentDirectory cwd{dir.Path()};
     ScreenFolder() {
         dir.Write("td/screen/layers.xml", kScreen);
-        dir.Write("td/screen/back.png", test::SolidPng(400, 240, 0xFF203050));
-        dir.Write("td/screen/star.png", test::SolidPng(20, 20, 0xFFFFFF00));
-        dir.Write("td/screen/button/b1_ok.png", test::SolidPng(80, 40, 0xFF20C020));
-        dir.Write("td/screen/button/more/cancel.png.png", test::SolidPng(80, 40, 0xFFC02020));
+        dir.Write("td/screen/back.png", SolidPngBytes(400, 240, 0xFF203050));
+        dir.Write("td/screen/star.png", SolidPngBytes(20, 20, 0xFFFFFF00));
+        dir.Write("td/screen/button/b1_ok.png", SolidPngBytes(80, 40, 0xFF20C020));
+        dir.Write("td/screen/button/more/cancel.png.png", SolidPngBytes(80, 40, 0xFFC02020));
     }
 };
 

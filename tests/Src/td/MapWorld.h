@@ -16,6 +16,7 @@
 #include "td/TDMap.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,8 +43,8 @@ public:
         std::string upgrades;
         std::string unlocks;
         int mode = 1;
-        // More files of the data root by path (level art, sprite layouts).
-        std::vector<std::pair<std::string, std::string>> files;
+        // More files of the data root by path (layouts, pictures, sheets).
+        std::map<std::string, std::string> files;
     };
 
     explicit MapWorld(const Data& data) {
@@ -56,8 +57,8 @@ public:
         mRoot.Write("td/unlocks.csv", data.unlocks);
         const std::string folder = data.mode == 3 ? "td/levels_hardcore/" : "td/levels_normal/";
         mRoot.Write(folder + "level_01_01.xml", level(data));
-        for (const auto& [path, bytes] : data.files) {
-            mRoot.Write(path, bytes);
+        for (const auto& [path, content] : data.files) {
+            mRoot.Write(path, content);
         }
         mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
         mProfiles.Load();

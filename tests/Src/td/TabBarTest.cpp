@@ -10,7 +10,6 @@
 #include "Core/Render/BMFont.h"
 #include "Core/Render/Font.h"
 #include "GlDrawFixture.h"
-#include "LayoutFolder.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
 #include "support/TempDir.h"
@@ -154,8 +153,8 @@ protected:
             }
         }
         mDir.Write("td/tabs/layers.xml", kLayout);
-        mDir.Write("td/tabs/tabs/up_button_ac.png", test::SolidPng(181, 60, 0xFFB08020));
-        mDir.Write("td/tabs/tabs/up_button_in.png", test::SolidPng(181, 60, 0xFF404850));
+        mDir.Write("td/tabs/tabs/up_button_ac.png", test::SolidPngBytes(181, 60, 0xFFB08020));
+        mDir.Write("td/tabs/tabs/up_button_in.png", test::SolidPngBytes(181, 60, 0xFF404850));
         mDir.Write("td/strings.csv", "level_tab_0;Normal\nlevel_tab_1;Hard\nlevel_tab_2;Hardcore\n");
         LocalStrings::instance()->load(u"td/strings.csv");
         mLayout = file::FileManager::GetInstance()->OpenImageContainer(u"td/tabs");
