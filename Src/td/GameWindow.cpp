@@ -168,16 +168,27 @@ void GameWindow::onCheatKey(int key) {
 }
 
 QVResultEnum GameWindow::OnWidgetMouseDown(const math::Point3& point, int button) {
-    if (button == kLeftButton && mDialog != nullptr) {
-        mDialog->onMouseDown(truncated(point.x), truncated(point.y));
-        mDialog->onMouseMove(truncated(point.x), truncated(point.y));
+    if (button != kLeftButton) {
+        return QV_OK;
+    }
+    const int x = truncated(point.x);
+    const int y = truncated(point.y);
+    if (mDialog != nullptr) {
+        mDialog->onMouseDown(x, y);
+        mDialog->onMouseMove(x, y);
+    } else if (mMap != nullptr) {
+        mMap->onMouseDown(x, y);
     }
     return QV_OK;
 }
 
 QVResultEnum GameWindow::OnWidgetMouseUp(const math::Point3& point, int) {
+    const int x = truncated(point.x);
+    const int y = truncated(point.y);
     if (mDialog != nullptr) {
-        mDialog->onMouseUp(truncated(point.x), truncated(point.y));
+        mDialog->onMouseUp(x, y);
+    } else if (mMap != nullptr) {
+        mMap->onClick(x, y);
     }
     return QV_OK;
 }
@@ -187,13 +198,21 @@ QVResultEnum GameWindow::OnWidgetMouseMove(const math::Point3& point) {
     mCursorY = truncated(point.y);
     if (mDialog != nullptr) {
         mDialog->onMouseMove(mCursorX, mCursorY);
+    } else if (mMap != nullptr) {
+        mMap->onMouseMove(mCursorX, mCursorY);
     }
     return QV_OK;
 }
 
+// A drag moves the level's hover state even under a dialog.
 QVResultEnum GameWindow::OnWidgetMouseDrag(const math::Point3& point) {
+    const int x = truncated(point.x);
+    const int y = truncated(point.y);
+    if (mMap != nullptr) {
+        mMap->onMouseMove(x, y);
+    }
     if (mDialog != nullptr) {
-        mDialog->onMouseMove(truncated(point.x), truncated(point.y));
+        mDialog->onMouseMove(x, y);
     }
     return QV_OK;
 }

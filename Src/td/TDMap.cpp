@@ -397,10 +397,14 @@ void TDMap::updateSpecials(float s) {
     ::updateSpecials(mSpecials, kSpecialsTimeScale * s);
     for (const auto& special : mSpecials) {
         if (special->state == TDTowerSpecial::kLying && special->time > kAutoCollectTime) {
-            special->setState(TDTowerSpecial::kCollected);
-            mPurse->addCrystals(1);
+            collectSpecial(*special);
         }
     }
+}
+
+void TDMap::collectSpecial(TDTowerSpecial& special) {
+    special.setState(TDTowerSpecial::kCollected);
+    mPurse->addCrystals(1);
 }
 
 void TDMap::updateParticles(float s) {

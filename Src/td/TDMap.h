@@ -150,6 +150,11 @@ public:
     void spawnCarrierChildren(TDEnemy& carrier, int count);
     void unitReachedGoal(TDEnemy& enemy);
 
+    // The release of a mouse button at a design point, when no overlay dialog takes it (TDMapClick.cpp).
+    void onClick(int x, int y);
+    // Where the shop was opened from: "mmenu", "episodes", "levels" or "game".
+    static const base::WString& shopReturnContext();
+
     // Level play operations (TDMapPlay.cpp).
     TDTower* towerOnSpot(const TDBuildSpot& spot) const;
     TDTower* buildTower(const TDUnitProto& record, TDBuildSpot& spot);
@@ -170,6 +175,8 @@ public:
     void levelWon();
     void levelLost();
     void collectLyingGems();
+    // A lying gem flies to the counter, and the purse gains it.
+    void collectSpecial(TDTowerSpecial& special);
     void storeLevelResult();
     void loadDataSheets();
     int getEpisodeCount() const;
@@ -313,6 +320,24 @@ public:
 private:
     class Context;
     class PurseListener;
+
+    // The click dispatch by screen state; true when the click ends there, before the HUD hears the release.
+    bool clickInLevel(int x, int y, const base::WString& name, const math::Point2& point);
+    bool clickOnResult(const base::WString& name);
+    bool clickOnPauseMenu(const base::WString& name);
+    bool clickOnEpisodeSelect(int x, int y, const base::WString& name);
+    bool clickOnLevelSelect(int x, int y, const base::WString& name);
+    void clickOnMainMenu(const base::WString& name);
+    bool clickInShop(const base::WString& name);
+    void clickOnUnlockMessage(const base::WString& name);
+    void clickOnProfiles(const base::WString& name);
+    bool clickOnGemOffer(const base::WString& name);
+    void askForProfileName(const base::WString& context);
+    void armSpell(HUDSpellButton& button);
+    void castArmedSpell(float x, float y);
+    // The options dialog and the level-name banner are frames of their own, not HUD windows.
+    void showOptionsDialog();
+    void showLevelNameBanner();
 
     void clearLevelObjects();
     TDTower* placeTower(const TDUnitProto& record, TDBuildSpot& spot, float price);

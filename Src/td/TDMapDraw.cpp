@@ -69,6 +69,12 @@ void TDMap::draw(render::Graphics& graphics) {
         effect->draw(graphics);
     }
     graphics.SetWorldTransform(previous);
+    if (mArmedSpell != nullptr) {
+        mCursorEffect->draw(graphics);
+    }
+    if (isLevelVisible(mScreenState)) {
+        mCursorEffectButton->draw(graphics);
+    }
     mHud->drawWindows(graphics, 1);
     if (mDebugOverlay) {
         drawWaveSchedule(graphics, *mWaves);

@@ -70,6 +70,38 @@ TEST_F(GameWindowTest, AnOpenDialogTakesTheMouseAndOnlyALeftPressCounts) {
     EXPECT_EQ(board.getCursorY(), 7);
 }
 
+// Without a dialog the level hears the mouse: a press through its press handler (which hovers first), a
+// release of any button as a click, which ends by telling the HUD of the release and clearing its hover.
+TEST_F(GameWindowTest, WithoutADialogTheLevelTakesTheMouse) {
+    map().mHud->pushWindow(std::make_unique<RecordingWindow>(calls));
+    map().mHud->update(0.0f);
+    map().mScreenState = TDMap::kMainMenu;
+    const std::vector<std::string> click = {"click 12,7", "click done", "up 12,7", "move -1,-1"};
+    const struct {
+        const char* event;
+        int button;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"press", 3, {}}, {"press", 1, {"move 12,7", "down 12,7"}}, {"release", 3, click},
+        {"release", 1, click}, {"move", 0, {"move 12,7"}}, {"drag", 0, {"move 12,7"}},
+    };
+    const math::Point3 point{12.9f, 7.2f, 0.0f};
+    for (const auto& c : cases) {
+        calls.clear();
+        const std::string event = c.event;
+        if (event == "press") {
+            board.OnWidgetMouseDown(point, c.button);
+        } else if (event == "release") {
+            board.OnWidgetMouseUp(point, c.button);
+        } else if (event == "move") {
+            board.OnWidgetMouseMove(point);
+        } else {
+            board.OnWidgetMouseDrag(point);
+        }
+        EXPECT_EQ(calls, c.expected) << c.event << " " << c.button;
+    }
+}
+
 TEST_F(GameWindowTest, ADeadOverlayIsDeletedByTheNextUpdateAndANewOneReplacesTheOld) {
     board.showDialog(std::make_unique<RecordingWindow>(calls));
     board.showBanner(std::make_unique<RecordingWindow>(banner));
