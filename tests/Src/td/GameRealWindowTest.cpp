@@ -175,6 +175,14 @@ TEST(GameRealWindow, ALevelShowsItsHudAndItsButtonsAnswer) {
     player.join();
     EXPECT_EQ(result, QV_OK);
     EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
+
+    // Nothing the level and its HUD show is missing from the sample: no layer, picture, font, text or sound.
+    const std::string log = test::TempDir::ReadFile(user.Path() / "Brisko" / "Glimmerholt-KV" / "log.html");
+    ASSERT_FALSE(log.empty());
+    for (const char* missing : {"no layout", "no layer", "no picture", "no frame", "no button", "no icon",
+                                "no free slot", "is missing", "cannot be loaded", "???", "no sound"}) {
+        EXPECT_EQ(log.find(missing), std::string::npos) << missing << " in\n" << log;
+    }
 }
 
 TEST(GameRealWindow, UnderXvfb) {
