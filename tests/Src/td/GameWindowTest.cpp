@@ -29,6 +29,20 @@ protected:
 
     TDMap& map() { return *board.getMap(); }
 
+    // A mouse event at (12.9, 7.2) as the frame manager hands it to the board.
+    void sendMouse(const std::string& event, int button) {
+        const math::Point3 point{12.9f, 7.2f, 0.0f};
+        if (event == "press") {
+            board.OnWidgetMouseDown(point, button);
+        } else if (event == "release") {
+            board.OnWidgetMouseUp(point, button);
+        } else if (event == "move") {
+            board.OnWidgetMouseMove(point);
+        } else {
+            board.OnWidgetMouseDrag(point);
+        }
+    }
+
     // What the overlays hear, kept until the board has deleted them.
     std::vector<std::string> calls;
     std::vector<std::string> banner;
@@ -51,19 +65,9 @@ TEST_F(GameWindowTest, AnOpenDialogTakesTheMouseAndOnlyALeftPressCounts) {
         {"move", 0, {"move 12,7"}},
         {"drag", 0, {"move 12,7"}},
     };
-    const math::Point3 point{12.9f, 7.2f, 0.0f};
     for (const auto& c : cases) {
         calls.clear();
-        const std::string event = c.event;
-        if (event == "press") {
-            board.OnWidgetMouseDown(point, c.button);
-        } else if (event == "release") {
-            board.OnWidgetMouseUp(point, c.button);
-        } else if (event == "move") {
-            board.OnWidgetMouseMove(point);
-        } else {
-            board.OnWidgetMouseDrag(point);
-        }
+        sendMouse(c.event, c.button);
         EXPECT_EQ(calls, c.expected) << c.event << " " << c.button;
     }
     EXPECT_EQ(board.getCursorX(), 12);
@@ -85,19 +89,9 @@ TEST_F(GameWindowTest, WithoutADialogTheLevelTakesTheMouse) {
         {"press", 3, {}}, {"press", 1, {"move 12,7", "down 12,7"}}, {"release", 3, click},
         {"release", 1, click}, {"move", 0, {"move 12,7"}}, {"drag", 0, {"move 12,7"}},
     };
-    const math::Point3 point{12.9f, 7.2f, 0.0f};
     for (const auto& c : cases) {
         calls.clear();
-        const std::string event = c.event;
-        if (event == "press") {
-            board.OnWidgetMouseDown(point, c.button);
-        } else if (event == "release") {
-            board.OnWidgetMouseUp(point, c.button);
-        } else if (event == "move") {
-            board.OnWidgetMouseMove(point);
-        } else {
-            board.OnWidgetMouseDrag(point);
-        }
+        sendMouse(c.event, c.button);
         EXPECT_EQ(calls, c.expected) << c.event << " " << c.button;
     }
 }
