@@ -253,7 +253,6 @@ bool TDMap::loadLevel(const base::WString& path) {
     }
     mPurse->addStartingGold(levelStartingGold(mLevelData.budget(), mStartBudgetBonus));
     mLevelArt = std::make_unique<TDLevelArt>("td/data/" + mLevelData.picturePath());
-    mMarks.find();
     for (size_t i = 0; i < mLevelData.spots().size(); ++i) {
         TDBuildSpot* spot = mLevelData.spots()[i].get();
         const int index = static_cast<int>(i);

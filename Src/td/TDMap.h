@@ -13,7 +13,6 @@
 #include "td/sim/TDModifier.h"
 #include "td/sprites/TDAnimatedSprite.h"
 #include "td/sprites/TDDrawQueue.h"
-#include "td/sprites/TDMapMarks.h"
 #include "td/sprites/TDEmitterHandle.h"
 
 #include <map>
@@ -360,7 +359,6 @@ private:
 
     // What stands on the level, gathered and emptied every frame; the map's small pictures.
     TDDrawQueue mDrawQueue;
-    TDMapMarks mMarks;
     math::Transform3D mViewTransform;
 
     std::unique_ptr<Context> mContext;

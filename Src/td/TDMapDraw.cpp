@@ -4,6 +4,7 @@
 #include "td/hud/FloatingTextManager.h"
 #include "td/hud/HUD.h"
 #include "td/hud/TDContextMenu.h"
+#include "td/hud/TDUiSprites.h"
 #include "td/sim/TDAreaModifiers.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
@@ -122,10 +123,10 @@ void TDMap::drawLevelScene(render::Graphics& graphics) {
     mBullets->draw(graphics);
     graphics.SetColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     for (const auto& enemy : mWaves->enemies) {
-        enemy->drawOverlay(graphics, mMarks.healthBar);
+        enemy->drawOverlay(graphics, mUiSprites->bar);
     }
     for (const auto& tower : mTowers) {
-        tower->drawExtras(graphics, mMarks);
+        tower->drawExtras(graphics, *mUiSprites);
     }
     drawWaveHintTexts(graphics);
     if (mDebugUnits) {
@@ -137,7 +138,7 @@ void TDMap::drawLevelScene(render::Graphics& graphics) {
 // The developer display of the map's effect areas: a fading circle for a splash hit, a faint one for the
 // others.
 void TDMap::drawModifierAreas(render::Graphics& graphics) {
-    if (mMarks.area.IsEmpty()) {
+    if (mUiSprites->radius.IsEmpty()) {
         return;
     }
     for (const auto& modifier : mMapModifiers) {
@@ -147,7 +148,7 @@ void TDMap::drawModifierAreas(render::Graphics& graphics) {
         math::Transform2D at;
         at.Scale(scale, scale);
         at.Translate(modifier->x, modifier->y);
-        drawImageCentred(graphics, mMarks.area, at);
+        drawImageCentred(graphics, mUiSprites->radius, at);
     }
 }
 

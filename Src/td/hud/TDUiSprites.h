@@ -29,6 +29,7 @@ struct TDUiSprites {
     render::Image bar;
     // The range preview, drawn at a scale of the range over its width.
     render::Image radius;
+    // A tower's level stars 1 to 3.
     render::Image l1;
     render::Image l2;
     render::Image l3;

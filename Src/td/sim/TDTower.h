@@ -16,7 +16,7 @@ class TDModifier;
 class TDTowerSpecial;
 class TDUnitProto;
 struct TDBuildSpot;
-struct TDMapMarks;
+struct TDUiSprites;
 namespace render {
 class Graphics;
 }
@@ -89,7 +89,7 @@ public:
     // (facingStep).
     void draw(TDDrawQueue& queue);
     // Its level badge, its collectibles and the boost marker; with the developer flag a line to its target.
-    void drawExtras(render::Graphics& graphics, const TDMapMarks& marks) const;
+    void drawExtras(render::Graphics& graphics, const TDUiSprites& marks) const;
 
     bool boosted = false;
     float width = 0.0f;

@@ -6,7 +6,7 @@
 #include "td/sim/TDTowerSpecial.h"
 #include "td/sprites/TDDrawQueue.h"
 #include "td/sprites/TDImageGroup.h"
-#include "td/sprites/TDMapMarks.h"
+#include "td/hud/TDUiSprites.h"
 #include "td/TDMap.h"
 
 #include <algorithm>
@@ -79,16 +79,17 @@ void TDTower::draw(TDDrawQueue& queue) {
     queue.add(frame->image, at, {1.0f, 1.0f, 1.0f, fade}, drawY, false);
 }
 
-void TDTower::drawExtras(render::Graphics& graphics, const TDMapMarks& marks) const {
+void TDTower::drawExtras(render::Graphics& graphics, const TDUiSprites& marks) const {
     const int stars = currentRecord().stars;
     if (stars >= 1 && stars <= 3) {
-        drawImageCentred(graphics, marks.badges[static_cast<size_t>(stars - 1)], x + kBadgeRight, y);
+        const render::Image* badges[] = {&marks.l1, &marks.l2, &marks.l3};
+        drawImageCentred(graphics, *badges[stars - 1], x + kBadgeRight, y);
     }
     for (const auto& special : specials) {
         special->draw(graphics);
     }
     if (magicBoosted) {
-        drawImageCentred(graphics, marks.boost, x, y - kBoostAbove);
+        drawImageCentred(graphics, marks.powerBuff, x, y - kBoostAbove);
     }
     if (mMap.mDebugOverlay && target != nullptr) {
         graphics.SetColorRGBA(1.0f, 0.3f, 0.3f, 1.0f);

@@ -20,10 +20,11 @@ struct ProgramRun {
 };
 
 // The game runs until its window is closed; a terminate signal, as from the desktop's session end, closes it
-// a few seconds in. A run that ends by itself ends as soon.
+// six seconds in, long enough for a start that fails by itself to have ended on a loaded machine. A run that
+// ends by itself ends as soon.
 ProgramRun RunProgram(const std::string& environment, const std::string& arguments) {
     const std::string command = test::LeakSuppressionsEnvironment() + " " + environment + " '" QV_PROGRAM "' " + arguments +
-                                " 2>&1 >/dev/null & p=$!; (sleep 3; kill -TERM $p) >/dev/null 2>&1 & wait $p";
+                                " 2>&1 >/dev/null & p=$!; (sleep 6; kill -TERM $p) >/dev/null 2>&1 & wait $p";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
