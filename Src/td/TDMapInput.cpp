@@ -27,7 +27,6 @@ namespace {
 
 constexpr float kTowerPickDistance = 50.0f;
 constexpr float kSpotPickDistance = 25.0f;
-constexpr int kMoneyText = 4;
 
 bool within(float ax, float ay, float bx, float by, float distance) {
     return std::hypot(ax - bx, ay - by) <= distance;

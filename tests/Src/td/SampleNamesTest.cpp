@@ -48,8 +48,6 @@ const char* const kTagsOfTheLevel[] = {"simple",     "context_in",   "context_ou
                                        "buildTower", "upgradeTower", "sellTower"};
 const char* const kKeysOfTheLevel[] = {"game_wave", "game_nextwave", "game_incoming"};
 
-// The status texts of the HUD, each with the rectangle it is centred in.
-const char* const kStatusTexts[] = {"text/mana", "text/waves", "text/coins", "text/crystals"};
 const char* const kSpeedButtons[] = {"button/pause_btn", "button/play_btn", "button/speed_btn", "button/options_btn"};
 
 // The layers that the HUD and the game object look up by name, per layout.
