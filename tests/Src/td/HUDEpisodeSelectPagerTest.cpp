@@ -201,6 +201,10 @@ TEST_F(HUDEpisodeSelectPagerTest, AClickEntersOnlyAnUnlockedEpisodeAtRest) {
     run(screen, 1.0f);
     ASSERT_EQ(screen.pager().currentPage(), 1);
     EXPECT_EQ(text(screen, u"levelName"), u"The Pass") << "the name follows the page";
+    // A press that moved the pointer but not the pages is still a click on the plate.
+    map().onMouseDown(512, 384);
+    map().onMouseMove(512, 384);
+    ASSERT_EQ(screen.pager().state(), SwipePager::kDragging);
     map().onClick(512, 384);
     EXPECT_EQ(map().mEpisode, 1);
     EXPECT_EQ(map().mHud->topWindow(), nullptr) << "the episode select is closed";
