@@ -45,7 +45,9 @@ class LayoutFolder:
         self.formats = {}  # layer name -> file format other than PNG
 
     def add(self, name, image, x=0, y=0, fmt="png"):
-        assert name == name.lower(), name
+        # Names are spelt as the game asks for them (some in camel case, "text/levelName"); a layer name
+        # never carries blanks or back slashes.
+        assert name == name.strip() and "\\" not in name and " " not in name, name
         self.layers.append((name, x, y, image))
         if fmt != "png":
             self.formats[name] = fmt

@@ -16,6 +16,7 @@
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDAnimation.h"
+#include "ui/HUDEpisodeSelectPager.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -109,7 +110,8 @@ void HUD::screenMissing(const char16_t* screen) const {
 }
 
 void HUD::showEpisodeSelect() {
-    screenMissing(u"HUDEpisodeSelectPager");
+    mMap.mScreenState = TDMap::kEpisodeSelect;
+    pushWindow(std::make_unique<HUDEpisodeSelectPager>(mMap));
 }
 
 void HUD::showLevelSelect() {

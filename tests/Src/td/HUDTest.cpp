@@ -11,6 +11,7 @@
 #include "HudWorld.h"
 #include "MapWorld.h"
 #include "RecordingWindow.h"
+#include "SampleBoardFonts.h"
 #include "support/LogCapture.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
@@ -50,23 +51,12 @@ class HUDTest : public test::GlDrawFixture<400, 300> {
 protected:
     void TearDown() override {
         world.reset();
-        for (const resource::ResourcePtr& font : mFonts) {
-            font.As<render::BMFont>()->UnLoad();
-        }
-        mFonts.clear();
+        mFonts.unload();
         GlDrawFixture::TearDown();
     }
 
     // The board's fonts the HUD writes with, as the root board loads them.
-    void loadFonts() {
-        test::ScopedCurrentDirectory sample(QV_SAMPLE);
-        for (const char16_t* file : {board_fonts::kMain32_2, board_fonts::kMain42_3}) {
-            resource::ResourcePtr font = board_fonts::get(file);
-            font.As<render::BMFont>()->SetRender(mRender.get());
-            ASSERT_EQ(font.As<render::BMFont>()->Load(), QV_OK);
-            mFonts.push_back(font);
-        }
-    }
+    void loadFonts() { mFonts.load(*mRender, {board_fonts::kMain32_2, board_fonts::kMain42_3}); }
 
     void start(const MapWorld::Data& data = hudData()) {
         test::CaptureMainLog().Clear();
@@ -99,7 +89,7 @@ protected:
 
     std::unique_ptr<MapWorld> world;
     std::vector<std::string> calls;
-    std::vector<resource::ResourcePtr> mFonts;
+    test::SampleBoardFonts mFonts;
 };
 
 TEST_F(HUDTest, TheLayoutGivesPicturesButtonsSlotsAndTextsByFullPathAndTheSpeedShowsItsLitButton) {
@@ -385,7 +375,8 @@ TEST_F(HUDTest, PlayNextLevelStartsTheNextLevelOrAfterTheLastOneOpensTheEpisodeS
     hud().playNextLevel();
     EXPECT_EQ(map().mLevel, last + 1);
     EXPECT_EQ(map().mLevelPath, path) << "no level after the last one";
-    EXPECT_TRUE(logged("HUDEpisodeSelectPager"));
+    EXPECT_EQ(map().mScreenState, TDMap::kEpisodeSelect);
+    EXPECT_EQ(hud().pendingWindows.size(), 1u);
 
     world.reset();
     start(hudData(5, 3));
@@ -395,7 +386,7 @@ TEST_F(HUDTest, PlayNextLevelStartsTheNextLevelOrAfterTheLastOneOpensTheEpisodeS
     test::CaptureMainLog().Clear();
     hud().playNextLevel();
     EXPECT_EQ(map().mMode, 1) << "hardcore ends in the profile's own mode";
-    EXPECT_TRUE(logged("HUDEpisodeSelectPager"));
+    EXPECT_EQ(map().mScreenState, TDMap::kEpisodeSelect);
 }
 
 TEST_F(HUDTest, TheLevelHudIsDrawnUnlessAMenuCoversTheLevel) {
