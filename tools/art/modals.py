@@ -6,6 +6,7 @@ Every box shares one layout: a veil over the screen below with a plate in its mi
 their rectangles, so the plates are dark.
 """
 
+import math
 import random
 
 from PIL import Image
@@ -21,7 +22,8 @@ def paint_plate(w, h, radius=18, fill=PLATE, alpha=238, rim=RIM):
     c = Canvas(w, h)
     c.rect(2, 4, w - 1, h - 1, with_alpha("#000000", 110), None, 1, radius)
     c.rect(1, 1, w - 3, h - 4, with_alpha(fill, alpha), rim, 2.0, radius)
-    blended(c, lambda layer: layer.rect(8, 6, w - 9, h * 0.42, with_alpha("#ffffff", 14), None, 1, radius * 0.7))
+    gloss = min(h * 0.42, 44)
+    blended(c, lambda layer: layer.rect(8, 6, w - 9, 6 + gloss, with_alpha("#ffffff", 12), None, 1, min(radius, gloss / 2)))
     return c.image()
 
 
@@ -53,7 +55,7 @@ def paint_marker(w, h):
     c.rect(2, 2, w - 3, h - 3, None, "#ffd060", 3.0, 12)
     blended(c, lambda layer: layer.rect(5, 5, w - 6, h - 6, None, with_alpha("#fff0b0", 90), 1.2, 10))
     cy = h / 2
-    c.poly(star(26, cy, 15, 6.5, 5, -90), "#ffd060", "#7a5010", 1.2)
+    c.poly(star(26, cy, 15, 6.5, 5, -math.pi / 2), "#ffd060", "#7a5010", 1.2)
     return c.image()
 
 
