@@ -450,6 +450,10 @@ void PlayerProfile::reloadNames() {
     }
 }
 
+std::vector<base::WString> PlayerProfile::getFileNames() const {
+    return mProfiles->GetProfileNames();
+}
+
 void PlayerProfile::takeCurrentProfile() {
     bindCurrent();
     save();

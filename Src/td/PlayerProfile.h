@@ -91,6 +91,8 @@ public:
     void reloadNames();
     const std::vector<base::WString>& getNames() const { return mNames; }
     const base::WString& getCurrentName() const { return mCurrentName; }
+    // Every name of the file, the first profile's too.
+    std::vector<base::WString> getFileNames() const;
 
     void createProfile(const base::WString& name);
     void selectProfile(const base::WString& name);

@@ -153,6 +153,7 @@ public:
     void onClick(int x, int y);
     // Where the shop was opened from: "mmenu", "episodes", "levels" or "game".
     static const base::WString& shopReturnContext();
+    static void setShopReturnContext(const base::WString& context);
 
     // Level play operations (TDMapPlay.cpp).
     TDTower* towerOnSpot(const TDBuildSpot& spot) const;
@@ -164,7 +165,8 @@ public:
     void removeTower(TDTower& tower);
     int sellValue(const TDTower& tower) const;
     void offerGemsForUpgrade(TDTower& tower, int levelid, float price);
-    void openGemOffer();
+    // Asks whether the gems that pay that price may be spent; the answer comes in screen state 21.
+    void openGemOffer(float price);
     void confirmGemOffer();
     void cancelGemOffer();
     void closeGemOffer();

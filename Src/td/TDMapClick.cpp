@@ -40,6 +40,10 @@ const base::WString& TDMap::shopReturnContext() {
     return sShopReturnContext;
 }
 
+void TDMap::setShopReturnContext(const base::WString& context) {
+    sShopReturnContext = context;
+}
+
 void TDMap::onClick(int x, int y) {
     // The state and the name are taken once: the actions below change both.
     const int32_t state = mScreenState;

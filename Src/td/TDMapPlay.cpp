@@ -2,6 +2,7 @@
 // offer, winning and losing with the result stored in the profile, and the episode table.
 #include "td/TDMap.h"
 
+#include "Core/Base/Format.h"
 #include "Core/Base/Log.h"
 #include "td/data/TDBuildSpot.h"
 #include "td/data/TDDataSheets.h"
@@ -9,6 +10,7 @@
 #include "td/data/TDXml.h"
 #include "td/hud/HUD.h"
 #include "td/hud/TDContextMenu.h"
+#include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDCrystallSpecial.h"
@@ -59,7 +61,7 @@ TDTower* TDMap::buildTower(const TDUnitProto& record, TDBuildSpot& spot) {
             mPendingBuildProto = &record;
             mPendingBuildSpot = &spot;
             mPendingBuildMissing = price;
-            openGemOffer();
+            openGemOffer(price);
         }
         return nullptr;
     }
@@ -100,17 +102,21 @@ void TDMap::offerGemsForUpgrade(TDTower& tower, int levelid, float price) {
     mPendingUpgradeTower = &tower;
     mPendingUpgradeKind = levelid;
     mPendingUpgradePrice = price;
-    openGemOffer();
+    openGemOffer(price);
 }
 
-// The modal offer itself is the HUD's; the game waits for the answer in state 21.
-void TDMap::openGemOffer() {
+void TDMap::openGemOffer(float price) {
     mSpeed = 0.0f;
-    mScreenState = 21;
+    LocalStrings& strings = *LocalStrings::instance();
+    mHud->showModalDialog(strings.get(u"convertCristallToMoneyDialogTitle"),
+                          base::FormatString(strings.get(u"convertCristallToMoneyDialogText"), gemsFor(price)),
+                          kPlaying);
+    mScreenState = kGemOffer;
+    updateSpeedButtons();
 }
 
 void TDMap::confirmGemOffer() {
-    if (mScreenState != 21) {
+    if (mScreenState != kGemOffer) {
         return;
     }
     const float price = mPendingUpgradeTower != nullptr ? mPendingUpgradePrice : mPendingBuildMissing;
@@ -128,7 +134,7 @@ void TDMap::confirmGemOffer() {
 }
 
 void TDMap::cancelGemOffer() {
-    if (mScreenState == 21) {
+    if (mScreenState == kGemOffer) {
         closeGemOffer();
     }
 }

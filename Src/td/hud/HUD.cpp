@@ -17,6 +17,9 @@
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDAnimation.h"
 #include "ui/HUDEpisodeSelectPager.h"
+#include "ui/HUDModalDialog.h"
+#include "ui/HUDModalInput.h"
+#include "ui/HUDProfiles.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -135,19 +138,25 @@ void HUD::showSplashScreens() {
 }
 
 void HUD::showProfiles() {
-    screenMissing(u"HUDProfiles");
+    pushWindow(std::make_unique<HUDProfiles>(mMap));
+    mMap.mScreenState = TDMap::kProfiles;
+    mMap.mInputContext.clear();
 }
 
 void HUD::showModalInput() {
-    screenMissing(u"HUDModalInput");
+    pushWindow(std::make_unique<HUDModalInput>(mMap));
 }
 
-void HUD::showModalMessage(const base::WString& /*caption*/, const base::WString& /*message*/, int /*returnState*/) {
-    screenMissing(u"HUDModalMessage");
+void HUD::showModalMessage(const base::WString& caption, const base::WString& message, int returnState) {
+    pushWindow(std::make_unique<HUDModalMessage>(mMap, caption, message, returnState));
+    mMap.mScreenState = TDMap::kModal;
+    mMap.mReturnState = returnState;
 }
 
-void HUD::showModalDialog(const base::WString& /*caption*/, const base::WString& /*message*/, int /*returnState*/) {
-    screenMissing(u"HUDModalDialog");
+void HUD::showModalDialog(const base::WString& caption, const base::WString& message, int returnState) {
+    pushWindow(std::make_unique<HUDModalDialog>(mMap, caption, message));
+    mMap.mScreenState = TDMap::kModal;
+    mMap.mReturnState = returnState;
 }
 
 void HUD::pushWindow(std::unique_ptr<HUDWindow> window) {
