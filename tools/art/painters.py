@@ -7,13 +7,16 @@ from units import paint_unit
 from canvas import trim
 from hud import paint_hud
 from levels import paint_level
+from menus import paint_main_menu, paint_message_box, paint_splash_logo
 from screens import paint_loading, paint_sides
 
 GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": paint_static_tower,
           "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
           "spots": paint_spots, "icons": paint_icons}
-PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading}
-DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides}
+PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading,
+            "splash_logo": paint_splash_logo}
+DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides, "main_menu": paint_main_menu,
+             "message_box": paint_message_box}
 
 
 def paint_group(spec):
