@@ -52,9 +52,15 @@ int truncated(float value) {
 
 }  // namespace
 
-GameWindow::GameWindow(file::Profiles* profiles) : mProfiles(profiles) {}
+GameWindow::GameWindow(file::Profiles* profiles) : mProfiles(profiles) {
+    sCurrent = this;
+}
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow() {
+    if (sCurrent == this) {
+        sCurrent = nullptr;
+    }
+}
 
 QVResultEnum GameWindow::Init() {
     SetHitRect({-10000.0f, -10000.0f, 20000.0f, 20000.0f});

@@ -24,6 +24,9 @@ public:
     explicit GameWindow(file::Profiles* profiles = nullptr);
     ~GameWindow() override;
 
+    // The board made last and still alive; null without one. Screens read the cursor from it.
+    static GameWindow* current() { return sCurrent; }
+
     // Particles, fonts and the level controller. Always succeeds: what fails to load stays unloaded.
     QVResultEnum Init() override;
 
@@ -71,4 +74,5 @@ private:
     std::unique_ptr<HUDWindow> mBanner;
     int mCursorX = 0;
     int mCursorY = 0;
+    static inline GameWindow* sCurrent = nullptr;
 };

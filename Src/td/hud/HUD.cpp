@@ -16,6 +16,8 @@
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDAnimation.h"
+#include "ui/HUDMainMenu.h"
+#include "ui/TDSplashScreens.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -117,7 +119,8 @@ void HUD::showLevelSelect() {
 }
 
 void HUD::showMainMenu() {
-    screenMissing(u"HUDMainMenu");
+    mMap.mScreenState = TDMap::kMainMenu;
+    pushWindow(std::make_unique<HUDMainMenu>(mMap));
 }
 
 void HUD::showShop(bool /*fromLevel*/) {
@@ -129,7 +132,8 @@ void HUD::showUnlockMessage(const std::vector<int>& /*unlockedIds*/) {
 }
 
 void HUD::showSplashScreens() {
-    screenMissing(u"TDSplashScreens");
+    pushWindow(std::make_unique<TDSplashScreens>(*this));
+    mMap.mScreenState = TDMap::kSplashScreens;
 }
 
 void HUD::showProfiles() {
