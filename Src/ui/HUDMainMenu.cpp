@@ -2,7 +2,6 @@
 
 #include "Core/Base/Encoding.h"
 #include "Core/Base/Log.h"
-#include "Core/File/ImageContainer.h"
 #include "td/LocalStrings.h"
 #include "td/PlayerProfile.h"
 #include "td/SoundTags.h"
@@ -12,7 +11,6 @@
 
 namespace {
 
-const char16_t* const kMusic = u"td/data/music/main_menu.ogg";
 const char16_t* const kLanguages[] = {u"ru", u"en", u"de"};
 
 struct Effect {
@@ -26,7 +24,7 @@ const Effect kEffects[] = {{"fog_01", 401.0f, 263.0f}, {"blik_1", 335.0f, 28.0f}
 }  // namespace
 
 HUDMainMenu::HUDMainMenu(TDMap& map) : mMap(map) {
-    vx::playMusic(kMusic);
+    vx::playMusic(kMusicPath);
     loadOwnLayout(kLayoutPath);
     mMap.mInputContext = u"mmenu";
     startEffects();
@@ -37,10 +35,7 @@ HUDMainMenu::HUDMainMenu(TDMap& map) : mMap(map) {
     }
 }
 
-HUDMainMenu::~HUDMainMenu() {
-    emitters.clear();
-    layout.reset();
-}
+HUDMainMenu::~HUDMainMenu() = default;
 
 void HUDMainMenu::startEffects() {
     for (const Effect& effect : kEffects) {

@@ -16,6 +16,8 @@ class TDMap;
 class HUDMainMenu : public HUDOwnButtonWindow {
 public:
     static constexpr const char16_t* kLayoutPath = u"td/main_menu";
+    // The menus' music, which the splash screens start.
+    static constexpr const char16_t* kMusicPath = u"td/data/music/main_menu.ogg";
     static constexpr int kProfileBandTop = 721;
     static constexpr int kProfileBandBottom = 1023;
 

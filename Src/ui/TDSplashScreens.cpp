@@ -11,6 +11,7 @@
 #include "td/hud/BoardFonts.h"
 #include "td/hud/HUD.h"
 #include "td/sprites/TDResources.h"
+#include "ui/HUDMainMenu.h"
 
 #include <algorithm>
 
@@ -21,7 +22,6 @@ constexpr float kHoldTime = 1.5f;
 constexpr float kFadeOutTime = 0.5f;
 // The black veil of the fades, wide enough for the visible design area of the usual screens.
 const math::RectF kVeilRect{-512.0f, -512.0f, 2048.0f, 2048.0f};
-const char16_t* const kMusic = u"td/data/music/main_menu.ogg";
 
 }  // namespace
 
@@ -80,12 +80,10 @@ TDSplashScreens::TDSplashScreens(HUD& hud) : HUDWindow(board_fonts::windowFonts(
         }
         logos.push_back(std::move(logo));
     }
-    vx::playMusic(kMusic);
+    vx::playMusic(HUDMainMenu::kMusicPath);
 }
 
-TDSplashScreens::~TDSplashScreens() {
-    logos.clear();
-}
+TDSplashScreens::~TDSplashScreens() = default;
 
 void TDSplashScreens::update(float dt) {
     if (!alive) {
