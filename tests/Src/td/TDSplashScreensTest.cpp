@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
+#include "td/GameWindow.h"
 #include "td/TDMap.h"
 #include "td/hud/HUD.h"
 #include "ui/HUDMainMenu.h"
@@ -182,6 +183,31 @@ TEST_F(TDSplashScreensTest, TheLastClickOpensTheMainMenuOnThePress) {
     map().update(MapWorld::kStep);
     EXPECT_NE(dynamic_cast<HUDMainMenu*>(map().mHud->topWindow()), nullptr);
     EXPECT_EQ(map().mHud->windows.size(), 1u) << "the splash is gone, and only one menu opened";
+}
+
+// The root board opens with the splash; a left press on it reaches the last logo, and the main menu that
+// follows takes its cursor from the board.
+TEST(TDSplashScreensBoardTest, TheBoardOpensWithTheSplashAndItsPressOpensTheMenu) {
+    MapWorld::Data data;
+    data.files["logo/logo.ini"] = "x;a.png\n";
+    MapWorld world(data);
+    GameWindow board(&world.profiles());
+    board.Init();
+    TDMap& map = *board.getMap();
+    EXPECT_EQ(map.mScreenState, TDMap::kSplashScreens);
+    board.OnUpdate(MapWorld::kStep);
+    ASSERT_NE(dynamic_cast<TDSplashScreens*>(map.mHud->topWindow()), nullptr);
+    const math::Point3 point{300.6f, 200.2f, 0.0f};
+    board.OnWidgetMouseDown(point, 1);
+    board.OnWidgetMouseUp(point, 1);
+    EXPECT_EQ(map.mScreenState, TDMap::kMainMenu);
+    board.OnUpdate(MapWorld::kStep);
+    auto* menu = dynamic_cast<HUDMainMenu*>(map.mHud->topWindow());
+    ASSERT_NE(menu, nullptr);
+    board.OnWidgetMouseMove(point);
+    board.OnUpdate(MapWorld::kStep);
+    EXPECT_EQ(menu->cursor.x, 300.0f);
+    EXPECT_EQ(menu->cursor.y, 200.0f);
 }
 
 // The sample's splash as the game draws it, on the whole design screen.
