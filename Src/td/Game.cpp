@@ -80,6 +80,11 @@ TDMap* Game::getMap() {
     return sCurrent != nullptr && sCurrent->mBoard != nullptr ? sCurrent->mBoard->getMap() : nullptr;
 }
 
+math::RectF Game::visibleDesign() {
+    constexpr math::RectF kDesignRect{0.0f, 0.0f, 1024.0f, 768.0f};
+    return sCurrent != nullptr ? sCurrent->GetScreenLayout().mVisibleDesign : kDesignRect;
+}
+
 QVResultEnum Game::OnKeyDown(int key) {
     return mBoard != nullptr ? static_cast<widget::WidgetListener*>(mBoard)->OnKeyDown(key) : framework::GameApplication::OnKeyDown(key);
 }

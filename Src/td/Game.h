@@ -18,6 +18,8 @@ public:
     static Game* current() { return sCurrent; }
     // The level controller of the root board; null until the board is installed (never in "--pack" mode).
     static TDMap* getMap();
+    // The rectangle of the design space the screen shows; the design size itself without a game.
+    static math::RectF visibleDesign();
 
     // Keys and characters go to the root board, not through the frame manager.
     QVResultEnum OnKeyDown(int key) override;

@@ -45,9 +45,10 @@ void TDMap::setShopReturnContext(const base::WString& context) {
 }
 
 void TDMap::onClick(int x, int y) {
-    // The state and the name are taken once: the actions below change both.
+    // The state and the name are taken once: the actions below change both. The splash screens take their
+    // click on the press (TDMapInput.cpp); asking them again on the release would drop a second logo.
     const int32_t state = mScreenState;
-    const base::WString name = mHud->onClick(x, y);
+    const base::WString name = state != kSplashScreens ? mHud->onClick(x, y) : base::WString();
     const math::Point2 point = levelPoint(x, y);
     bool ended = false;
     switch (state) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kStampSpacing = 25.0f;
 constexpr float kWalkStep = 0.001f;
-const math::RectF kDesignRect{0.0f, 0.0f, 1024.0f, 768.0f};
 
 math::Point2 curveNormal(const TDCurve& curve, float t) {
     t = std::min(t, 1.0f);
@@ -56,11 +55,6 @@ float advanceOnCurve(const TDCurve& curve, float t, float distance, float lane) 
     }
 }
 
-// The rectangle of the design space the screen shows; the design size itself without a game.
-math::RectF visibleDesign() {
-    return Game::current() != nullptr ? Game::current()->GetScreenLayout().mVisibleDesign : kDesignRect;
-}
-
 }  // namespace
 
 math::Point2 TDMap::linkNormal(const TDLink& link, float t) const {
@@ -97,7 +91,7 @@ void TDMap::drawRoads(render::Graphics& graphics, const render::Image& brush) co
 
 void TDMap::renderRoadLayer() {
     mLevelPicture.reset();
-    mRoadRect = visibleDesign();
+    mRoadRect = Game::visibleDesign();
     render::Render* render = TDResources::instance()->getRender();
     if (render == nullptr) {
         return;  // headless: nothing shows the roads

@@ -172,8 +172,8 @@ TEST(RealProgram, PaintsSwitchesAndAnswersInDesignCoordinates) {
     EXPECT_TRUE(game.GetWindow()->IsDestroyed());
 }
 
-// The game itself: its first start is full screen; it shows (today) an empty board, follows Alt+Enter to its
-// window and ends with 0 when the window is closed.
+// The game itself: its first start is full screen; it opens with its first logo fading in on black, follows
+// Alt+Enter to its window and ends with 0 when the window is closed.
 TEST(RealProgram, GameOpensSwitchesAndEndsWhenClosed) {
     if (!test::InsideXvfb()) {
         GTEST_SKIP() << "runs under Xvfb, started by RealProgram.UnderXvfb";
@@ -191,9 +191,16 @@ TEST(RealProgram, GameOpensSwitchesAndEndsWhenClosed) {
         ASSERT_NE(window, 0u);
         EXPECT_TRUE(screen.WaitForSize(window, 1600, 900, 5000)) << "full screen";
         screen.Focus(window);
-        Pause(300);
-        const test::Screenshot shot = screen.Capture(window);
-        EXPECT_TRUE(shot.AllBlack(0, 0, shot.width, shot.height)) << "nothing is drawn on the empty board yet";
+        // The first logo lies in the middle of the 1024 x 768 design, scaled to the screen's height: 200 pixels
+        // of black on either side.
+        test::Screenshot shot = screen.Capture(window);
+        for (int waited = 0; waited < 5000 && shot.AllBlack(700, 330, 200, 190); waited += 100) {
+            Pause(100);
+            shot = screen.Capture(window);
+        }
+        shot.Keep("game_first_logo");
+        EXPECT_FALSE(shot.AllBlack(700, 330, 200, 190)) << "the logo fades in";
+        EXPECT_TRUE(shot.AllBlack(0, 0, 150, 150)) << "on black";
         test::Xdo("key alt+Return");
         EXPECT_TRUE(screen.WaitForSize(window, 1366, 768, 5000)) << "windowed";
         screen.RequestClose(window);

@@ -7,6 +7,7 @@ from units import paint_unit
 from canvas import trim
 from hud import paint_hud
 from levels import paint_level
+from menus import paint_main_menu, paint_splash_logo
 from screens import paint_loading, paint_sides
 from episodes import paint_episode_select
 from modals import paint_modal_box, paint_profiles
@@ -14,9 +15,10 @@ from modals import paint_modal_box, paint_profiles
 GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": paint_static_tower,
           "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
           "spots": paint_spots, "icons": paint_icons}
-PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading}
+PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading,
+            "splash_logo": paint_splash_logo}
 DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides, "episode_select": paint_episode_select,
-             "modal_box": paint_modal_box, "profiles": paint_profiles}
+             "modal_box": paint_modal_box, "profiles": paint_profiles, "main_menu": paint_main_menu}
 
 
 def paint_group(spec):

@@ -20,6 +20,8 @@
 #include "ui/HUDModalDialog.h"
 #include "ui/HUDModalInput.h"
 #include "ui/HUDProfiles.h"
+#include "ui/HUDMainMenu.h"
+#include "ui/TDSplashScreens.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -122,7 +124,8 @@ void HUD::showLevelSelect() {
 }
 
 void HUD::showMainMenu() {
-    screenMissing(u"HUDMainMenu");
+    mMap.mScreenState = TDMap::kMainMenu;
+    pushWindow(std::make_unique<HUDMainMenu>(mMap));
 }
 
 void HUD::showShop(bool /*fromLevel*/) {
@@ -134,7 +137,8 @@ void HUD::showUnlockMessage(const std::vector<int>& /*unlockedIds*/) {
 }
 
 void HUD::showSplashScreens() {
-    screenMissing(u"TDSplashScreens");
+    pushWindow(std::make_unique<TDSplashScreens>(*this));
+    mMap.mScreenState = TDMap::kSplashScreens;
 }
 
 void HUD::showProfiles() {

@@ -9,6 +9,7 @@
 #include "Core/Sound/SoundSystem.h"
 #include "GlDrawFixture.h"
 #include "Platform/Audio/TestBackend.h"
+#include "ScopedSoundTags.h"
 #include "support/AudioLevel.h"
 #include "support/PngImage.h"
 #include "support/ScopedCurrentDirectory.h"
@@ -119,28 +120,13 @@ TEST(HUDWindowLayoutTest, HitsCountTheEdgesTheFirstListedButtonWinsAndClicksPass
     EXPECT_EQ(window.onClick(160, 160), u"cancel") << "neither offset nor scale moves the hit area";
 }
 
-// Sound tags over a mix made by hand, standing in for the process-wide ones while they live.
-class ScopedSoundTags : public vx::SoundTags {
-public:
-    explicit ScopedSoundTags(SoundSystem& system) : SoundTags(system), mPrevious(CurrentInstance()) {
-        SetInstance(this);
-    }
-    ~ScopedSoundTags() override { SetInstance(mPrevious); }
-
-private:
-    vx::SoundTags* mPrevious;
-};
-
 TEST(HUDWindowLayoutTest, AClickSoundsOnlyWhenItHitsAShownButton) {
     ScreenFolder folder;
     folder.dir.Write("td/data/sound/ramp.wav", test::TempDir::ReadFile(std::string(QV_FIXTURES) + "/audio/ramp.wav"));
     folder.dir.Write("td/sounds_sheet.csv", "simple;ramp.wav\n");
-    auto backend = std::make_unique<audio::TestBackend>();
-    audio::TestBackend* mix = backend.get();
-    resource::ResourceManager resources;
-    SoundSystem system(std::make_shared<audio::Device>(std::move(backend)), resources);
-    ScopedSoundTags tags(system);
-    ASSERT_TRUE(tags.loadSheet(vx::SoundTags::kSheetPath));
+    test::MixedSoundTags sound;
+    audio::TestBackend* mix = sound.mix;
+    ASSERT_TRUE(sound.tags->loadSheet(vx::SoundTags::kSheetPath));
     HUDWindow window(HUDFonts{}, u"td/screen");
     window.findButton(u"b1_ok")->visible = false;
     EXPECT_EQ(window.onClick(10, 10), u"");

@@ -42,6 +42,8 @@ protected:
         LocalStrings::instance()->load(u"td/strings.csv");
         board = std::make_unique<GameWindow>(&world->profiles());
         board->Init();
+        hud().clearWindows();  // the start's splash screens
+        settle();
     }
 
     void TearDown() override {

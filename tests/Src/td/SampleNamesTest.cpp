@@ -57,6 +57,13 @@ const std::pair<const char16_t*, std::vector<std::string>> kLayoutLayers[] = {
       "button/speed_btn_ac", "button/options_btn", "button/options_btn_ac", "spell/slot0", "spell/slot1", "spell/slot2",
       "spell/slot3", "spell/slot4", "text/mana", "text/waves", "text/coins", "text/crystals"}},
     {u"td/data/sides", {"l", "r"}},
+    {u"td/main_menu",
+     {"ru", "en", "de", "button/b1_normal", "button/b1_over", "button/b2_normal", "button/b2_over",
+      "button/b2_play/pos", "button/b2_play/label", "button/b1_shop/pos", "button/b1_options/pos",
+      "button/b1_profile/pos", "button/b1_cloze/pos", "text/greet"}},
+    {u"td/data/mm",
+     {"back", "input", "button/b1_normal", "button/b1_over", "button/b1_ok/pos", "button/b1_ok/label",
+      "button/b1_cancel/pos", "button/b1_cancel/label", "text/caption", "text/message"}},
 };
 
 std::unique_ptr<file::ImageContainer> openLayout(const base::WString& path) {
@@ -230,6 +237,17 @@ TEST_F(SampleNamesTest, EveryStringKeyHasAText) {
     keys.insert(std::begin(kKeysOfTheLevel), std::end(kKeysOfTheLevel));
     // The campaign's episodes and levels are shown by name.
     keys.insert("level_d");
+    // The menus' own buttons are labelled by the names of their folders.
+    for (const char16_t* document : {u"td/main_menu", u"td/data/mm"}) {
+        std::vector<base::WString> folders;
+        if (const auto layout = openLayout(document)) {
+            layout->ListDirectories(u"button", folders, true);
+        }
+        EXPECT_FALSE(folders.empty()) << base::ToNarrowString(document);
+        for (const base::WString& folder : folders) {
+            keys.insert(base::ToNarrowString(folder));
+        }
+    }
     for (const auto& [episode, info] : mEpisodes) {
         if (info.levelCount > 0) {
             keys.insert("episode" + std::to_string(episode));
