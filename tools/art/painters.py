@@ -6,6 +6,7 @@ from towers import paint_rotating_tower, paint_static_tower
 from units import paint_unit
 from canvas import trim
 from hud import paint_hud
+from level_select import paint_level_select
 from levels import paint_level
 from screens import paint_loading, paint_sides
 
@@ -13,7 +14,7 @@ GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": p
           "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
           "spots": paint_spots, "icons": paint_icons}
 PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading}
-DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides}
+DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides, "level_select": paint_level_select}
 
 
 def paint_group(spec):

@@ -16,6 +16,7 @@
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDAnimation.h"
+#include "ui/HUDLevelSelect.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -113,7 +114,8 @@ void HUD::showEpisodeSelect() {
 }
 
 void HUD::showLevelSelect() {
-    screenMissing(u"HUDLevelSelect");
+    mMap.mScreenState = TDMap::kLevelSelect;
+    pushWindow(std::make_unique<HUDLevelSelect>(mMap));
 }
 
 void HUD::showMainMenu() {
