@@ -328,6 +328,7 @@ TEST_F(HUDLevelSelectTest, TheHardcoreEntryAndTitleFollowTheModeAndTheStars) {
     } cases[] = {
         {0, 1, {}, true, false, true, false, 10, u"Vale", board_fonts::kMain80},
         {0, 1, std::vector<int>(10, 3), false, true, true, false, 10, u"Vale", board_fonts::kMain80},
+        {0, 1, {3, 3, 3, 3, 3, 3, 3, 3, 3, 2}, true, false, true, false, 10, u"Vale", board_fonts::kMain80},
         {0, 3, {}, false, false, false, true, 4, u"Vale Hardcore", board_fonts::kMain42_3},
         {1, 1, {}, false, false, true, false, 4, u"Pass", board_fonts::kMain80},
     };
