@@ -222,7 +222,7 @@ void TDMap::restartLevel() {
     if (!loadLevel(mLevelPath)) {
         // A level that cannot be played is not entered (nor won): back to the level choice.
         QV_LOG(u"level %s cannot be played\n", mLevelPath);
-        mScreenState = kLevelSelect;
+        mHud->showLevelSelect();
         updateSpeedButtons();
         return;
     }

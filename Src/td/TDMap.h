@@ -186,6 +186,8 @@ public:
     int getStarsToUnlock(int episode) const;
     int getTotalLevelCount() const;
     bool isEpisodeUnlocked(int episode) const;
+    // The stars won in the episode, over every mode, reach three per normal level.
+    bool isHardcoreUnlocked(int episode) const;
     float difficultyFactor() const;
     bool isTowerBlocked(const TDTower& tower) const;
     bool isTowerDebuffed(const TDTower& tower) const;

@@ -286,6 +286,10 @@ bool TDMap::isEpisodeUnlocked(int episode) const {
            mProfile->countStars(-1) >= it->second.starsToUnlock;
 }
 
+bool TDMap::isHardcoreUnlocked(int episode) const {
+    return mProfile->countStars(episode) >= 3 * getLevelCount(episode);
+}
+
 void TDMap::showPauseMenu() {
     mSpeed = 0.0f;
     updateSpeedButtons();

@@ -6,6 +6,7 @@ from towers import paint_rotating_tower, paint_static_tower
 from units import paint_unit
 from canvas import trim
 from hud import paint_hud
+from level_select import paint_level_select
 from levels import paint_level
 from menus import paint_main_menu, paint_splash_logo
 from screens import paint_loading, paint_sides
@@ -18,7 +19,8 @@ GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": p
 PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading,
             "splash_logo": paint_splash_logo}
 DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides, "episode_select": paint_episode_select,
-             "modal_box": paint_modal_box, "profiles": paint_profiles, "main_menu": paint_main_menu}
+             "modal_box": paint_modal_box, "profiles": paint_profiles, "main_menu": paint_main_menu,
+             "level_select": paint_level_select}
 
 
 def paint_group(spec):

@@ -17,10 +17,11 @@
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDAnimation.h"
 #include "ui/HUDEpisodeSelectPager.h"
+#include "ui/HUDLevelSelect.h"
+#include "ui/HUDMainMenu.h"
 #include "ui/HUDModalDialog.h"
 #include "ui/HUDModalInput.h"
 #include "ui/HUDProfiles.h"
-#include "ui/HUDMainMenu.h"
 #include "ui/TDSplashScreens.h"
 
 #include <algorithm>
@@ -120,7 +121,8 @@ void HUD::showEpisodeSelect() {
 }
 
 void HUD::showLevelSelect() {
-    screenMissing(u"HUDLevelSelect");
+    mMap.mScreenState = TDMap::kLevelSelect;
+    pushWindow(std::make_unique<HUDLevelSelect>(mMap));
 }
 
 void HUD::showMainMenu() {

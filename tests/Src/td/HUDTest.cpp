@@ -22,6 +22,7 @@
 #include "td/hud/HUDSpellButton.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDWaveManager.h"
+#include "ui/HUDEpisodeSelectPager.h"
 
 #include <gtest/gtest.h>
 
@@ -376,7 +377,8 @@ TEST_F(HUDTest, PlayNextLevelStartsTheNextLevelOrAfterTheLastOneOpensTheEpisodeS
     EXPECT_EQ(map().mLevel, last + 1);
     EXPECT_EQ(map().mLevelPath, path) << "no level after the last one";
     EXPECT_EQ(map().mScreenState, TDMap::kEpisodeSelect);
-    EXPECT_EQ(hud().pendingWindows.size(), 1u);
+    ASSERT_FALSE(hud().pendingWindows.empty());
+    EXPECT_NE(dynamic_cast<HUDEpisodeSelectPager*>(hud().pendingWindows.back().get()), nullptr);
 
     world.reset();
     start(hudData(5, 3));
