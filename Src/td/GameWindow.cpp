@@ -67,6 +67,7 @@ QVResultEnum GameWindow::Init() {
         mFonts[i] = LoadRenderResource<render::BMFont>(kFontFiles[i], render);
     }
     mMap = std::make_unique<TDMap>(mProfiles);
+    mMap->mBoard = this;
     mMap->mPurse->addCrystals(mMap->mProfile->getGems());
     mMap->mHud->showSplashScreens();
     mDialog.reset();

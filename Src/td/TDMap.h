@@ -31,6 +31,7 @@ class RenderTarget;
 }  // namespace render
 
 class FloatingTextManager;
+class GameWindow;
 class HUD;
 class HUDSpellButton;
 class PlayerProfile;
@@ -172,12 +173,14 @@ public:
     void showPauseMenu();
     void pauseIfPlaying();
     void updateSpeedButtons();
+    // The level ends: it stops, the tutorial's step goes, and the result window opens over it.
     void levelWon();
     void levelLost();
     void collectLyingGems();
     // A lying gem flies to the counter, and the purse gains it.
     void collectSpecial(TDTowerSpecial& special);
-    void storeLevelResult();
+    // At a level's start: the unlock message when the level brings new items, else the level-name banner.
+    void showLevelIntro();
     void loadDataSheets();
     int getEpisodeCount() const;
     int getLevelCount(int episode) const;
@@ -277,6 +280,8 @@ public:
     std::unique_ptr<TDAnimation> mSpotAnimation;
     TDEnemy* mHoverTarget = nullptr;
     std::unique_ptr<HUD> mHud;
+    // The root board that owns this controller and shows its banner; null without one (tests).
+    GameWindow* mBoard = nullptr;
     std::unique_ptr<TDUnlocks> mUnlocks;
     // The current player's profile record: results, gems, bought upgrades.
     std::unique_ptr<PlayerProfile> mProfile;
@@ -335,6 +340,7 @@ private:
     void askForProfileName(const base::WString& context);
     void armSpell(HUDSpellButton& button);
     void castArmedSpell(float x, float y);
+    void endLevel(bool won);
     // The options dialog and the level-name banner are frames of their own, not HUD windows.
     void showOptionsDialog();
     void showLevelNameBanner();

@@ -45,7 +45,9 @@ class LayoutFolder:
         self.formats = {}  # layer name -> file format other than PNG
 
     def add(self, name, image, x=0, y=0, fmt="png"):
-        assert name == name.lower(), name
+        # Groups are looked up lower-cased; a layer's own name keeps the case the game asks for it by.
+        group = name.rpartition("/")[0]
+        assert group == group.lower(), name
         self.layers.append((name, x, y, image))
         if fmt != "png":
             self.formats[name] = fmt

@@ -1,6 +1,7 @@
 """The painters by kind, as the descriptions name them."""
 
 from effects import paint_effect, paint_flame_shot, paint_shadows, paint_spell, paint_spots
+from ingame import paint_level_result, paint_pause_menu
 from icons import paint_bullet, paint_icon, paint_icons, paint_spell_icon
 from towers import paint_rotating_tower, paint_static_tower
 from units import paint_unit
@@ -13,7 +14,8 @@ GROUPS = {"unit": paint_unit, "rotating_tower": paint_rotating_tower, "tower": p
           "flame_shot": paint_flame_shot, "spell": paint_spell, "effect": paint_effect, "shadows": paint_shadows,
           "spots": paint_spots, "icons": paint_icons}
 PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": paint_icon, "loading": paint_loading}
-DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides}
+DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides, "pause_menu": paint_pause_menu,
+             "level_result": paint_level_result}
 
 
 def paint_group(spec):
