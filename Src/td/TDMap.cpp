@@ -231,10 +231,20 @@ void TDMap::restartLevel() {
     updateSpeedButtons();
     vx::playMusic(levelMusicPath(mEpisode));
     TDTutorial::instance()->resetForLevel();
+    showLevelIntro();
     mHud->updateWavesText();
     mHud->updateCrystalsText();
     mHud->updateCoinsText();
     mHud->updateManaText();
+}
+
+void TDMap::showLevelIntro() {
+    const std::vector<int> ids = mUnlocks->getNewUnlocks();
+    if (ids.empty()) {
+        showLevelNameBanner();
+    } else if (ids.front() != -1) {
+        mHud->showUnlockMessage(ids);
+    }
 }
 
 base::WString TDMap::routeCachePath() const {

@@ -30,6 +30,7 @@ class RenderTarget;
 }  // namespace render
 
 class FloatingTextManager;
+class GameWindow;
 class HUD;
 class HUDSpellButton;
 class PlayerProfile;
@@ -173,12 +174,14 @@ public:
     void showPauseMenu();
     void pauseIfPlaying();
     void updateSpeedButtons();
+    // The level ends: it stops, the tutorial's step goes, and the result window opens over it.
     void levelWon();
     void levelLost();
     void collectLyingGems();
     // A lying gem flies to the counter, and the purse gains it.
     void collectSpecial(TDTowerSpecial& special);
-    void storeLevelResult();
+    // At a level's start: the unlock message when the level brings new items, else the level-name banner.
+    void showLevelIntro();
     void loadDataSheets();
     int getEpisodeCount() const;
     int getLevelCount(int episode) const;
@@ -338,6 +341,7 @@ private:
     void askForProfileName(const base::WString& context);
     void armSpell(HUDSpellButton& button);
     void castArmedSpell(float x, float y);
+    void endLevel(bool won);
     // The options dialog and the level-name banner are frames of their own, not HUD windows.
     void showOptionsDialog();
     void showLevelNameBanner();

@@ -4,6 +4,7 @@
 
 #include "Core/App/Application.h"
 #include "Core/Base/Log.h"
+#include "td/GameWindow.h"
 #include "td/hud/HUD.h"
 #include "td/hud/HUDSpellButton.h"
 #include "td/LocalStrings.h"
@@ -12,6 +13,7 @@
 #include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDSpell.h"
 #include "td/SoundTags.h"
+#include "ui/HUDLevelName.h"
 #include "ui/TDTutorial.h"
 
 #include <cmath>
@@ -200,17 +202,20 @@ bool TDMap::clickOnResult(const base::WString& name) {
 
 bool TDMap::clickOnPauseMenu(const base::WString& name) {
     if (name == u"resume" || name == u"close") {
+        TDTutorial::instance()->resume();
         mHud->popWindow();
         mHud->resetOpenTimer();
         mScreenState = kPlaying;
         return true;
     }
     if (name == u"restart") {
+        TDTutorial::instance()->hideStep();
         mHud->popWindow();
         restartLevel();
         return true;
     }
     if (name == u"mmenu") {
+        TDTutorial::instance()->hideStep();
         mHud->popWindow();
         mHud->showMainMenu();
         return true;
@@ -220,6 +225,7 @@ bool TDMap::clickOnPauseMenu(const base::WString& name) {
         return true;
     }
     if (name == u"levels") {
+        TDTutorial::instance()->hideStep();
         mHud->popWindow();
         mHud->showLevelSelect();
         return true;
@@ -407,5 +413,7 @@ void TDMap::showOptionsDialog() {
 }
 
 void TDMap::showLevelNameBanner() {
-    QV_LOG(u"screens: the level-name banner is not built yet\n");
+    if (GameWindow* board = GameWindow::current()) {
+        board->showBanner(std::make_unique<HUDLevelName>(mEpisode, mLevel, mMode));
+    }
 }

@@ -8,6 +8,7 @@
 #include "td/data/TDDataSheets.h"
 #include "td/data/TDUnitDB.h"
 #include "td/data/TDXml.h"
+#include "td/hud/BoardFonts.h"
 #include "td/hud/HUD.h"
 #include "td/hud/TDContextMenu.h"
 #include "td/LocalStrings.h"
@@ -21,10 +22,15 @@
 #include "td/sim/TDWaveManager.h"
 #include "td/SoundTags.h"
 #include "td/sprites/TDResources.h"
+#include "ui/HUDIngameMenu.h"
+#include "ui/HUDLevelName.h"
+#include "ui/HUDLevelResultWindow.h"
 #include "ui/TDTutorial.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -196,21 +202,53 @@ bool TDMap::isTowerDebuffed(const TDTower& tower) const {
 }
 
 void TDMap::levelWon() {
-    mSpeed = 0.0f;
-    mShopReturnAction = 2;
-    collectLyingGems();
-    mScreenState = 1;
-    vx::SoundTags::instance()->play(u"winSound");
-    storeLevelResult();
+    endLevel(true);
 }
 
 void TDMap::levelLost() {
+    endLevel(false);
+}
+
+void TDMap::endLevel(bool won) {
     mSpeed = 0.0f;
-    mShopReturnAction = 1;
+    updateSpeedButtons();
+    mShopReturnAction = won ? 2 : 1;
     collectLyingGems();
-    mScreenState = 2;
-    vx::SoundTags::instance()->play(u"loseSound");
-    storeLevelResult();
+    mScreenState = won ? kWon : kLost;
+    vx::playMusic({});
+    vx::SoundTags::instance()->play(won ? u"winSound" : u"loseSound");
+    // A step left on screen would stay drawn over the result and every menu after it.
+    TDTutorial::instance()->hideStep();
+    auto window = std::make_unique<HUDLevelResultWindow>(*this);
+    HUDLevelResultWindow& result = *window;
+    mHud->pushWindow(std::move(window));
+    static const std::vector<const char16_t*> kHiddenWhenWon = {u"back_lose", u"diffictly_lose", u"defeat_label",
+                                                                u"victory_label"};
+    static const std::vector<const char16_t*> kHiddenWhenLost = {
+        u"back_win", u"diffictly", u"victory_label", u"defeat_label", u"star0", u"star1", u"star2"};
+    const std::vector<const char16_t*>& hidden = won ? kHiddenWhenWon : kHiddenWhenLost;
+    for (const char16_t* layer : hidden) {
+        result.setLayerVisible(layer, false);
+    }
+    if (!won) {
+        result.setLayerVisible(u"diffictly_lose", true);
+    }
+    LocalStrings& strings = *LocalStrings::instance();
+    result.setText(u"levelResult", strings.get(won ? u"game_win" : u"game_lose"));
+    result.setFont(board_fonts::get(board_fonts::kMain42_3));
+    if (won) {
+        result.setText(u"levelName",
+                       episodeTitle(mEpisode, mMode) + base::FormatString(u" %d - %d", mEpisode + 1, mLevel + 1));
+    }
+    static constexpr const char16_t* kModeNames[] = {u"diff_easy", u"diff_normal", u"diff_hard"};
+    if (mMode >= 0 && mMode < static_cast<int>(std::size(kModeNames))) {
+        result.setText(u"gameName", strings.get(kModeNames[mMode]));
+    }
+    result.setText(u"killScore", strings.get(u"game_kill_score") + u"0");
+    result.setText(u"goldBonus", won ? strings.get(u"game_combo_bonus") + u"0" : base::WString{});
+    result.setText(u"lifeBonus", strings.get(u"game_life_bonus") + u"0");
+    result.setText(u"totalScore", strings.get(u"game_total_score") + u"0");
+    result.setText(u"gems", strings.get(u"gems") + base::FormatString(u": %d", mPurse->levelCrystals));
 }
 
 // Gems still dropping or lying count for the player when the level ends; those flying to the counter
@@ -227,14 +265,6 @@ void TDMap::collectLyingGems() {
     if (gems > 0) {
         mPurse->addCrystals(gems);
     }
-}
-
-// What the result screen stores when it opens: stars from the remaining health for a won level, none
-// for a lost one, the scores of the purse; the profile keeps the better stars and high score.
-void TDMap::storeLevelResult() {
-    TDLevelResult result = mPurse->makeLevelResult(mHealth, mMode);
-    result.stars = mScreenState == 1 ? starsForHealth(mHealth, mMaxHealth) : 0;
-    mProfile->saveLevelResult(mEpisode, mLevel, mMode, result);
 }
 
 float TDMap::difficultyFactor() const {
@@ -294,6 +324,8 @@ void TDMap::showPauseMenu() {
     mSpeed = 0.0f;
     updateSpeedButtons();
     mScreenState = kPaused;
+    TDTutorial::instance()->suspend();
+    mHud->pushWindow(std::make_unique<HUDIngameMenu>());
 }
 
 void TDMap::pauseIfPlaying() {

@@ -5,3 +5,9 @@ void TDTutorial::onEvent(std::u16string_view /*name*/) {}
 void TDTutorial::resetForLevel() {}
 
 void TDTutorial::update(float /*dt*/) {}
+
+void TDTutorial::suspend() {}
+
+void TDTutorial::resume() {}
+
+void TDTutorial::hideStep() {}

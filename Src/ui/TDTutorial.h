@@ -13,4 +13,9 @@ public:
     void onEvent(std::u16string_view name);
     void resetForLevel();
     void update(float dt);
+    // A pause holds the shown step where it is; resuming lets it go on.
+    void suspend();
+    void resume();
+    // Takes the shown step off the screen, as when its level is left.
+    void hideStep();
 };

@@ -45,9 +45,11 @@ class LayoutFolder:
         self.formats = {}  # layer name -> file format other than PNG
 
     def add(self, name, image, x=0, y=0, fmt="png"):
-        # Names are spelt as the game asks for them (some in camel case, "text/levelName"); a layer name
-        # never carries blanks or back slashes.
+        # Groups are looked up lower-cased; a layer's own name keeps the case the game asks for it by
+        # ("text/levelName"). A layer name never carries blanks or back slashes.
         assert name == name.strip() and "\\" not in name and " " not in name, name
+        group = name.rpartition("/")[0]
+        assert group == group.lower(), name
         self.layers.append((name, x, y, image))
         if fmt != "png":
             self.formats[name] = fmt

@@ -1,6 +1,7 @@
 """The painters by kind, as the descriptions name them."""
 
 from effects import paint_effect, paint_flame_shot, paint_shadows, paint_spell, paint_spots
+from ingame import paint_level_result, paint_pause_menu
 from icons import paint_bullet, paint_icon, paint_icons, paint_spell_icon
 from towers import paint_rotating_tower, paint_static_tower
 from units import paint_unit
@@ -20,7 +21,7 @@ PICTURES = {"bullet": paint_bullet, "spell_icon": paint_spell_icon, "icon": pain
             "splash_logo": paint_splash_logo}
 DOCUMENTS = {"hud": paint_hud, "level": paint_level, "sides": paint_sides, "episode_select": paint_episode_select,
              "modal_box": paint_modal_box, "profiles": paint_profiles, "main_menu": paint_main_menu,
-             "level_select": paint_level_select}
+             "level_select": paint_level_select, "pause_menu": paint_pause_menu, "level_result": paint_level_result}
 
 
 def paint_group(spec):

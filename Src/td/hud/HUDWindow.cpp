@@ -87,11 +87,31 @@ HUDWindow::HUDWindow(const HUDFonts& fonts, const base::WString& layoutPath) : H
 HUDWindow::~HUDWindow() = default;
 
 void HUDWindow::loadLayout(const base::WString& path) {
+    if (!openLayout(path)) {
+        return;
+    }
+    readImages();
+    std::vector<base::WString> names;
+    layout->ListFiles(u"button", true, names, false);
+    for (const base::WString& name : names) {
+        if (auto button = createButtonFrame(*layout, name)) {
+            buttons.push_back(std::move(button));
+        }
+    }
+    readTextRects();
+    sortImages();
+}
+
+bool HUDWindow::openLayout(const base::WString& path) {
     layout = file::FileManager::GetInstance()->OpenImageContainer(path);
     if (layout == nullptr) {
         QV_LOG(u"screens: no layout '%s'\n", path);
-        return;
+        return false;
     }
+    return true;
+}
+
+void HUDWindow::readImages() {
     std::vector<base::WString> names;
     layout->ListFiles(u"", false, names, false);
     for (const base::WString& name : names) {
@@ -99,14 +119,10 @@ void HUDWindow::loadLayout(const base::WString& path) {
             images.push_back(std::move(frame));
         }
     }
-    names.clear();
-    layout->ListFiles(u"button", true, names, false);
-    for (const base::WString& name : names) {
-        if (auto button = createButtonFrame(*layout, name)) {
-            buttons.push_back(std::move(button));
-        }
-    }
-    names.clear();
+}
+
+void HUDWindow::readTextRects() {
+    std::vector<base::WString> names;
     layout->ListFiles(u"text", false, names, false);
     for (const base::WString& name : names) {
         if (auto rect = createLayerRect(*layout, name)) {
@@ -114,6 +130,9 @@ void HUDWindow::loadLayout(const base::WString& path) {
             textRects[key] = std::move(rect);
         }
     }
+}
+
+void HUDWindow::sortImages() {
     std::stable_sort(images.begin(), images.end(),
                      [](const auto& a, const auto& b) { return a->layerIndex < b->layerIndex; });
 }
@@ -182,9 +201,15 @@ void HUDWindow::setLayerVisible(const base::WString& name, bool visible) {
 
 void HUDWindow::drawImages(render::Graphics& graphics) {
     for (const auto& frame : images) {
-        if (frame->visible && !frame->image.IsEmpty()) {
-            graphics.DrawImage(frame->image).Transform(zoomed(frame->x + offset.x, frame->y + offset.y, scale));
+        if (frame->visible) {
+            drawImage(graphics, *frame);
         }
+    }
+}
+
+void HUDWindow::drawImage(render::Graphics& graphics, const TDFrameEntry& frame) const {
+    if (!frame.image.IsEmpty()) {
+        graphics.DrawImage(frame.image).Transform(zoomed(frame.x + offset.x, frame.y + offset.y, scale));
     }
 }
 

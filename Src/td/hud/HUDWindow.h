@@ -57,6 +57,15 @@ public:
     // Opens the document and builds its frames; the document stays in `layout` for the caller. A path that
     // names no document leaves the window without frames.
     void loadLayout(const base::WString& path);
+    // The parts of loadLayout for screens that build their buttons themselves: the document into `layout`
+    // (false, logged, when the path names none), its root pictures, its text rectangles, the pictures'
+    // order.
+    bool openLayout(const base::WString& path);
+    void readImages();
+    // The rectangles of the open layout's "text" folder.
+    void readTextRects();
+    // Pictures in the order of their layers.
+    void sortImages();
     // Replaces the text of that name, or appends it; the rectangle need not exist.
     void setText(const base::WString& name, const base::WString& text);
     TDButtonFrame* findButton(const base::WString& name) const;
@@ -65,6 +74,8 @@ public:
     void setFont(resource::ResourcePtr newFont) { font = std::move(newFont); }
 
     void drawImages(render::Graphics& graphics);
+    // A picture at its place slid by the offset, zoomed with the window, whether it is shown or not.
+    void drawImage(render::Graphics& graphics, const TDFrameEntry& frame) const;
     void drawButtons(render::Graphics& graphics);
     void drawTexts(render::Graphics& graphics);
     void drawText(render::Graphics& graphics, const base::WString& name, const base::WString& text);

@@ -7,6 +7,7 @@
 #include "td/PlayerProfile.h"
 #include "td/sim/TDPlayerStats.h"
 #include "td/TDMap.h"
+#include "ui/HUDLevelName.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,45 @@ TEST_F(GameWindowTest, KeysCharactersAndTheWheelReachEveryHUDWindowInEveryState)
                                                    "A wheel -120", "B wheel -120"}))
             << state;
         EXPECT_EQ(map().mPurse->coins - coins, state == TDMap::kPlaying ? 1000 : 0) << "the cheat key after them";
+    }
+}
+
+// A level start opens the level-name banner; a restart while it shows deletes it and opens a new one; it
+// ends itself after three seconds.
+TEST_F(GameWindowTest, ALevelStartOpensTheBannerAndARestartReplacesIt) {
+    EXPECT_NE(dynamic_cast<HUDLevelName*>(board.getBanner()), nullptr);
+    board.showBanner(std::make_unique<RecordingWindow>(banner));
+    map().restartLevel();
+    EXPECT_EQ(banner, std::vector<std::string>{"deleted"});
+    ASSERT_NE(dynamic_cast<HUDLevelName*>(board.getBanner()), nullptr);
+    for (int frame = 0; frame < 91; ++frame) {
+        board.OnUpdate(1.0f / 30.0f);
+    }
+    EXPECT_NE(board.getBanner(), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        board.OnUpdate(1.0f / 30.0f);
+    }
+    EXPECT_EQ(board.getBanner(), nullptr);
+}
+
+TEST(GameWindowIntroTest, ALevelThatBringsItemsHasNoBanner) {
+    const struct {
+        const char* unlocks;
+        bool banner;
+    } cases[] = {
+        {"", true},              // no line for the level
+        {"0;1;7\n", true},       // a line for another level only
+        {"0;0;-1\n", false},     // everything at once: nothing is announced
+        {"0;0;10000\n", false},  // the unlock message's turn
+    };
+    for (const auto& c : cases) {
+        MapWorld::Data data;
+        data.unlocks = c.unlocks;
+        MapWorld world(data);
+        GameWindow board(&world.profiles());
+        board.Init();
+        board.getMap()->startLevel(0, 0, 1);
+        EXPECT_EQ(board.getBanner() != nullptr, c.banner) << c.unlocks;
     }
 }
 
