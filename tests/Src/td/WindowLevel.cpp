@@ -1,6 +1,7 @@
 #include "WindowLevel.h"
 
 #include "Core/Base/Encoding.h"
+#include "Core/File/Profiles.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "support/XvfbSession.h"
@@ -112,7 +113,11 @@ struct WindowUser::Impl {
 
 WindowUser::WindowUser() : mImpl(std::make_unique<Impl>()) {}
 
-WindowUser::~WindowUser() = default;
+WindowUser::~WindowUser() {
+    if (file::Profiles::Exists()) {
+        delete file::Profiles::GetInstance();  // saves while its folder is still there
+    }
+}
 
 void WindowUser::ExpectNothingMissingInLog() const {
     const std::string log = TempDir::ReadFile(mImpl->folder.Path() / "Brisko" / "Glimmerholt-KV" / "log.html");
