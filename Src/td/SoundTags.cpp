@@ -10,6 +10,8 @@
 #include "td/PlayerProfile.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace vx {
 
@@ -85,8 +87,30 @@ void SoundTags::playMusic(const base::WString& path) {
     sounds.SetMusicVolume(mProfile != nullptr ? mProfile->getMusicVolume() : sounds.GetMusicVolume());
 }
 
-base::WString soundTag(const base::WString& pattern, int id) {
-    return base::FormatString(pattern, id);
+namespace {
+
+// Orders the kept tags by pattern and id; a pattern is looked up by a view, without a copy.
+struct TagKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        const std::u16string_view left = a.first;
+        const std::u16string_view right = b.first;
+        return left < right || (left == right && a.second < b.second);
+    }
+};
+
+}  // namespace
+
+const base::WString& soundTag(std::u16string_view pattern, int id) {
+    static std::map<std::pair<base::WString, int>, base::WString, TagKeyLess> tags;
+    const auto found = tags.find(std::pair<std::u16string_view, int>{pattern, id});
+    if (found != tags.end()) {
+        return found->second;
+    }
+    base::WString key(pattern);
+    base::WString tag = base::FormatString(key, id);
+    return tags.emplace(std::pair<base::WString, int>{std::move(key), id}, std::move(tag)).first->second;
 }
 
 void playMusic(const base::WString& path) {

@@ -72,8 +72,9 @@ private:
     std::vector<SoundTag> mTags;
 };
 
-// The tag of a pattern with one record id, such as "enemy%ddie".
-base::WString soundTag(const base::WString& pattern, int id);
+// The tag of a pattern with one record id, such as "enemy%ddie". Tags are played on every shot and hit: each
+// is made once and kept for the process.
+const base::WString& soundTag(std::u16string_view pattern, int id);
 
 // Starts a music track through the process-wide sound tags.
 void playMusic(const base::WString& path);

@@ -69,12 +69,12 @@ bool HasXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
 }
 
-XvfbRun RunSelfUnderXvfb(const std::string& testName, const std::string& screen) {
+XvfbRun RunSelfUnderXvfb(const std::string& testName, const std::string& screen, int timeoutSeconds) {
     // A test that hangs is ended inside the server, so that the server ends with it. The X server's OpenGL
     // vendor library is unloaded with the last display connection, taking its one-time allocations out of
     // the leak checker's sight: leaks are left to the same code's tests on the off-screen driver.
     const std::string command = "xvfb-run -a -s '-screen 0 " + screen +
-                                "x24' timeout -k 5 120 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QV_REAL_WINDOW=1 "
+                                "x24' timeout -k 5 " + std::to_string(timeoutSeconds) + " env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QV_REAL_WINDOW=1 "
                                 "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
                                 LeakSuppressionsEnvironment() + " '" + SelfPath() + "' --gtest_filter=" + testName +
                                 " 2>&1";

@@ -18,9 +18,10 @@ struct XvfbRun {
 };
 
 // Runs this program's test of that name under xvfb-run with a screen of "<width>x<height>", the X11 video
-// driver and the dummy audio driver. xvfb-run missing is a skip of the caller's (check HasXvfb first).
+// driver and the dummy audio driver; a test still running after the seconds given is ended. xvfb-run missing
+// is a skip of the caller's (check HasXvfb first).
 bool HasXvfb();
-XvfbRun RunSelfUnderXvfb(const std::string& testName, const std::string& screen);
+XvfbRun RunSelfUnderXvfb(const std::string& testName, const std::string& screen, int timeoutSeconds = 120);
 
 // A picture read back from the X server: 0x00RRGGBB per pixel, rows from the top.
 struct Screenshot {

@@ -1,5 +1,6 @@
 // The first level of the sample drawn with towers on its spots and its first waves on the road.
 
+#include "Core/Render/ParticleSystem.h"
 #include "GlDrawFixture.h"
 #include "ProfileFixture.h"
 #include "support/PngImage.h"
@@ -7,6 +8,8 @@
 #include "td/data/TDBuildSpot.h"
 #include "td/data/TDUnitDB.h"
 #include "td/data/TDWaveProto.h"
+#include "td/hud/HUD.h"
+#include "td/hud/HUDSpellButton.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
 #include "td/sim/TDPlayerStats.h"
@@ -17,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -115,6 +120,58 @@ TEST_F(SampleLevelDrawTest, ATowerStrengthenedByABoostTowerCarriesItsMarker) {
         }
     }
     EXPECT_GT(changed, 100);  // the marker, 20 x 23, 50 above the tower's foot
+}
+
+// The level's cursor effects ("active" over the armed spell, "active_btn" over the lit speed button) come
+// from the effect files; a file without them leaves the level running and drawn without them.
+class SampleLevelWithoutCursorEffectsTest : public test::GlDrawFixture<1024, 768> {
+protected:
+    void SetUp() override {
+        GlDrawFixture::SetUp();
+        static const std::string kEffects = R"(<effects name="other">
+  <atlas file="none.png" width="32" height="32"><frame name="dot" x="0" y="0" w="32" h="32"/></atlas>
+  <emitter name="damage_h" interval2="500"><stream frame="dot" rate="100" life="100" capacity="64"/></emitter>
+</effects>)";
+        // A particle system of this file alone.
+        delete render::ParticleSystem::GetInstance();
+        render::ParticleSystem& particles = *render::ParticleSystem::GetInstance();
+        particles.LoadFromMemory({reinterpret_cast<const uint8_t*>(kEffects.data()), kEffects.size()}, mRender.get());
+        ASSERT_TRUE(particles.HasPrototype("damage_h"));
+        mMap = std::make_unique<TDMap>(&mProfiles.profiles);
+        mMap->startLevel(0, 0, 1);
+    }
+
+    void TearDown() override {
+        mMap.reset();
+        delete render::ParticleSystem::GetInstance();
+        GlDrawFixture::TearDown();
+    }
+
+    test::ScopedCurrentDirectory mRoot{QV_SAMPLE};
+    test::ProfilesFolder mProfiles;
+    std::unique_ptr<TDMap> mMap;
+};
+
+TEST_F(SampleLevelWithoutCursorEffectsTest, TheLevelRunsAndDrawsWithoutThem) {
+    ASSERT_EQ(mMap->mScreenState, TDMap::kPlaying);
+    EXPECT_FALSE(mMap->mCursorEffect->hasEmitter());
+    EXPECT_FALSE(mMap->mCursorEffectButton->hasEmitter());
+    ASSERT_FALSE(mMap->mHud->hudButtons.empty());
+    // A spell waits for its target on the fast speed: both effects are updated, placed and drawn.
+    mMap->mArmedSpell = mMap->mHud->hudButtons.front().get();
+    mMap->mSpeed = 2.0f;
+    mMap->updateSpeedButtons();
+    std::vector<uint32_t> pixels;
+    for (int frame = 0; frame < 150; ++frame) {
+        mMap->update(1.0f / 30.0f);
+        if (frame % 50 == 49) {
+            pixels = Frame(math::Point4::FromARGB(kGround), [&](render::Graphics& graphics) { mMap->draw(graphics); });
+        }
+    }
+    EXPECT_EQ(mMap->mScreenState, TDMap::kPlaying);
+    EXPECT_FALSE(mMap->mWaves->enemies.empty());
+    // The level picture covers the ground.
+    EXPECT_GT(Covered(pixels, kGround, 0, 0, kWidth, kHeight), kWidth * kHeight * 9 / 10);
 }
 
 }  // namespace

@@ -194,4 +194,21 @@ TEST(SoundTagsSdlTest, TheTagsFileIsHeardAtTheProfilesVolume) {
     EXPECT_NEAR(test::PeakLevel(stereo, second), 0.25f, 0.03f);
 }
 
+// The kept tags are told apart by pattern and by id alike.
+TEST(SoundTagTest, EachPatternAndIdKeepsItsOwnTag) {
+    const struct {
+        std::u16string_view pattern;
+        int id;
+        const char16_t* tag;
+    } cases[] = {{u"enemy%ddie", 3, u"enemy3die"},
+                 {u"enemy%ddie", 12, u"enemy12die"},
+                 {u"enemy%dhit", 3, u"enemy3hit"},
+                 {u"tower%dshot", 10000, u"tower10000shot"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(vx::soundTag(c.pattern, c.id), c.tag) << "round " << round;
+        }
+    }
+}
+
 }  // namespace
