@@ -377,8 +377,8 @@ void TDMap::clickOnProfiles(const base::WString& name) {
     }
     if (name == u"create") {
         if (mProfile->getNames().size() < kMaxProfiles) {
-            mScreenState = kNameInputNew;
-            mHud->showModalInput();
+            // A name asked for here comes back here, whatever asked for the last one.
+            askForProfileName(u"profiles");
         } else {
             mHud->showModalMessage(LocalStrings::instance()->get(u"profiles_error"),
                                    LocalStrings::instance()->get(u"profiles_maxcount"), kProfiles);

@@ -175,7 +175,9 @@ TEST_F(TDMapClickTest, MenuButtonsLeadByScreenState) {
         {TDMap::kNameInputNew, u"cancel", -1, u"mmenu", TDMap::kMainMenu, u"mmenu"},
         {TDMap::kNameInputNew, u"cancel", -1, u"shop", TDMap::kMainMenu, u"shop"},
         {TDMap::kNameInputNew, u"cancel", -1, u"", TDMap::kProfiles, u""},
-        {TDMap::kProfiles, u"create", -1, u"", TDMap::kNameInputNew, u""},
+        {TDMap::kNameInputNew, u"cancel", -1, u"profiles", TDMap::kProfiles, u"profiles"},
+        // After a name asked for on the main menu, the profiles' own comes back to them.
+        {TDMap::kProfiles, u"create", -1, u"mmenu", TDMap::kNameInputNew, u"profiles"},
         {TDMap::kPaused, u"resume", -1, u"", TDMap::kPlaying, u""},
         {TDMap::kEpisodeSelect, u"", 1, u"", TDMap::kEpisodeSelect, u""},
         {TDMap::kGemOffer, u"cancel", -1, u"", TDMap::kPlaying, u""},

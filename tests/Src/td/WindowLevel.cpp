@@ -11,14 +11,16 @@
 #include <tinyxml2.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace test {
 
-std::map<std::string, Rect> HudLayout() {
+std::map<std::string, Rect> Layout(const std::string& folder) {
     std::map<std::string, Rect> rects;
     tinyxml2::XMLDocument document;
-    if (document.LoadFile((std::string(QV_SAMPLE) + "/td/ui/layers.xml").c_str()) != tinyxml2::XML_SUCCESS) {
+    if (document.LoadFile((std::string(QV_SAMPLE) + "/" + folder + "/layers.xml").c_str()) != tinyxml2::XML_SUCCESS) {
         return rects;
     }
     for (const tinyxml2::XMLElement* layer = document.RootElement()->FirstChildElement("Layer"); layer != nullptr;
@@ -27,6 +29,10 @@ std::map<std::string, Rect> HudLayout() {
                                            layer->IntAttribute("width"), layer->IntAttribute("height")};
     }
     return rects;
+}
+
+std::map<std::string, Rect> HudLayout() {
+    return Layout("td/ui");
 }
 
 std::vector<Rect> LevelSpots(const std::string& relativePath, int half) {
@@ -45,7 +51,7 @@ std::vector<Rect> LevelSpots(const std::string& relativePath, int half) {
 
 QVResultEnum WindowLevelGame::UpdateGame(float dt) {
     if (TDMap* map = getMap()) {
-        if (frames == 0) {
+        if (frames == 0 && mStartsLevel) {
             map->startLevel(0, 0, 0);
         }
         levelFrame(*map);
@@ -107,11 +113,16 @@ unsigned long OpenLevelWindow(XScreen& screen, const WindowLevelGame& game, Line
 }
 
 struct WindowUser::Impl {
-    TempDir folder;
-    ScopedEnvironment data{"XDG_DATA_HOME", folder.Path().string()};
+    explicit Impl(std::filesystem::path shared) : path(shared.empty() ? own.emplace().Path() : std::move(shared)) {}
+
+    std::optional<TempDir> own;
+    std::filesystem::path path;
+    ScopedEnvironment data{"XDG_DATA_HOME", path.string().c_str()};
 };
 
-WindowUser::WindowUser() : mImpl(std::make_unique<Impl>()) {}
+WindowUser::WindowUser() : mImpl(std::make_unique<Impl>(std::filesystem::path())) {}
+
+WindowUser::WindowUser(const std::string& folder) : mImpl(std::make_unique<Impl>(folder)) {}
 
 WindowUser::~WindowUser() {
     if (file::Profiles::Exists()) {
@@ -120,7 +131,7 @@ WindowUser::~WindowUser() {
 }
 
 void WindowUser::ExpectNothingMissingInLog() const {
-    const std::string log = TempDir::ReadFile(mImpl->folder.Path() / "Brisko" / "Glimmerholt-KV" / "log.html");
+    const std::string log = TempDir::ReadFile(mImpl->path / "Brisko" / "Glimmerholt-KV" / "log.html");
     ASSERT_FALSE(log.empty());
     for (const char* missing : {"no layout", "no layer", "no picture", "no frame", "no button", "no icon",
                                 "no free slot", "is missing", "cannot be loaded", "???", "no sound"}) {

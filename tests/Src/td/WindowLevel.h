@@ -34,20 +34,28 @@ struct Rect {
     }
 };
 
-// The rectangles of the sample's HUD layout by layer name; empty when it cannot be read.
+// The rectangles of a layout of sample/ (its folder, as "td/ui") by layer name; empty when it cannot be read.
+std::map<std::string, Rect> Layout(const std::string& folder);
+// The level's HUD.
 std::map<std::string, Rect> HudLayout();
 // The build spots of a level document of sample/, in the document's order.
 std::vector<Rect> LevelSpots(const std::string& relativePath, int half);
 
-// The game whose main thread starts the level on the first frame and then shows every frame's level to
-// levelFrame, where a test publishes what its player reads.
+// The game whose main thread starts the level on the first frame (unless it opens as a player starts it, on
+// its logos) and then shows every frame's level controller to levelFrame, where a test publishes what its
+// player reads.
 class WindowLevelGame : public Game {
 public:
+    explicit WindowLevelGame(bool startsLevel = true) : mStartsLevel(startsLevel) {}
+
     std::atomic<int> frames{0};
 
 protected:
     virtual void levelFrame(TDMap& map) = 0;
     QVResultEnum UpdateGame(float dt) override;
+
+private:
+    bool mStartsLevel;
 };
 
 void Pause(int milliseconds);
@@ -63,10 +71,12 @@ void Click(const WindowLevelGame& game, int x, int y);
 // otherwise.
 unsigned long OpenLevelWindow(XScreen& screen, const WindowLevelGame& game, Lines& failures);
 
-// A fresh user folder for the game's profiles and log while it lives.
+// A fresh user folder for the game's profiles and log while it lives, or a folder that outlives it (for one
+// game started after another, each in its own program).
 class WindowUser {
 public:
     WindowUser();
+    explicit WindowUser(const std::string& folder);
     ~WindowUser();
     WindowUser(const WindowUser&) = delete;
     WindowUser& operator=(const WindowUser&) = delete;
