@@ -98,8 +98,11 @@ public:
 
     const std::vector<std::unique_ptr<TDBullet>>& bullets() const { return mBullets; }
     size_t size() const { return mBullets.size(); }
+    // Kept between hits for the enemies a hit reaches, so that a hit does not allocate once warm.
+    std::vector<TDEnemy*>& hitList() { return mHitList; }
 
 private:
     TDMap& mMap;
     std::vector<std::unique_ptr<TDBullet>> mBullets;
+    std::vector<TDEnemy*> mHitList;
 };
