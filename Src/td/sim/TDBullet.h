@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/Base/RecycledStorage.h"
+
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,11 @@ public:
     virtual ~TDBullet();
     TDBullet(const TDBullet&) = delete;
     TDBullet& operator=(const TDBullet&) = delete;
+    // One is made per shot; a spell, larger, takes its storage from the global allocator.
+    static void* operator new(std::size_t size) { return base::RecycledStorage<TDBullet>::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        base::RecycledStorage<TDBullet>::Give(memory, size);
+    }
 
     virtual void update(float dt);
     // Its trail, and the flame or the ammunition's picture at its position, turned by its angle.
