@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Base/NoCopy.h"
+#include "Core/Base/RecycledStorage.h"
 #include "Core/Base/Result.h"
 #include "Core/Render/GraphicsFriend.h"
 #include "Platform/Particles/Library.h"
@@ -30,6 +31,12 @@ enum : int {
 class ParticleEmitter : public base::NoCopy {
 public:
     ~ParticleEmitter();
+
+    // A copy is made per effect started.
+    static void* operator new(std::size_t size) { return base::RecycledStorage<ParticleEmitter>::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        base::RecycledStorage<ParticleEmitter>::Give(memory, size);
+    }
 
     // PARTICLES_STOPPED, PARTICLES_PLAYING or PARTICLES_INTERRUPTED; any other value is only stored.
     void SetState(int state);

@@ -52,10 +52,19 @@ Emitter::Emitter(std::shared_ptr<const EmitterDef> def, uint32_t seed)
 }
 
 Emitter::Emitter(const Emitter& other, uint32_t seed) : Emitter(other.mDef, seed) {
+    CopyFrom(other, seed);
+}
+
+void Emitter::CopyFrom(const Emitter& other, uint32_t seed) {
+    if (!SameEffect(other)) {
+        *this = Emitter(other.mDef, seed);
+    }
     for (size_t i = 0; i < mStreams.size(); ++i) {
         mStreams[i].live.assign(other.mStreams[i].live.begin(), other.mStreams[i].live.end());
         mStreams[i].pendingBirths = other.mStreams[i].pendingBirths;
     }
+    mRandom.Seed(seed);
+    mSeed = seed;
     mTime = other.mTime;
     mPastEnd = other.mPastEnd;
     mEnded = other.mEnded;

@@ -17,6 +17,11 @@ public:
     // A copy with its own random sequence.
     Emitter(const Emitter& other, uint32_t seed);
 
+    // Becomes what the copy constructor makes of other, in this emitter's own storage: without allocating
+    // when both play the same effect.
+    void CopyFrom(const Emitter& other, uint32_t seed);
+    bool SameEffect(const Emitter& other) const { return mDef == other.mDef; }
+
     void SetInterpolation(bool on) { mInterpolation = on; }
     bool IsInterpolation() const { return mInterpolation; }
     void SetLoopMode(int mode) { mLoopMode = mode; }

@@ -2,9 +2,17 @@
 
 #include "Platform/Particles/PtcReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace particles {
+namespace {
+
+// More than the effects a crowded level plays at once.
+constexpr size_t kMaxSpares = 256;
+
+}  // namespace
 
 Simulator::Simulator(uint32_t seed) : mSeed(seed) {}
 
@@ -147,13 +155,28 @@ const Emitter* Simulator::Find(EmitterHandle emitter) const {
     return const_cast<Simulator*>(this)->FindEmitter(emitter);
 }
 
+std::unique_ptr<Emitter> Simulator::Copy(const Emitter& original) {
+    const auto spare = std::find_if(mSpares.rbegin(), mSpares.rend(),
+                                    [&original](const std::unique_ptr<Emitter>& e) { return e->SameEffect(original); });
+    if (spare == mSpares.rend()) {
+        return std::make_unique<Emitter>(original, NextSeed());
+    }
+    std::unique_ptr<Emitter> copy = std::move(*spare);
+    mSpares.erase(std::next(spare).base());
+    copy->CopyFrom(original, NextSeed());
+    return copy;
+}
+
 EmitterHandle Simulator::DuplicateEmitter(EmitterHandle emitter) {
     const Emitter* original = FindEmitter(emitter);
-    return original != nullptr ? Keep(std::make_unique<Emitter>(*original, NextSeed())) : 0;
+    return original != nullptr ? Keep(Copy(*original)) : 0;
 }
 
 void Simulator::UnloadEmitter(EmitterHandle emitter) {
     if (FindEmitter(emitter) != nullptr) {
+        if (mSpares.size() < kMaxSpares) {
+            mSpares.push_back(std::move(mEmitters[emitter - 1]));
+        }
         mEmitters[emitter - 1].reset();
         mFreeHandles.push_back(emitter);
     }

@@ -10,6 +10,8 @@ namespace particles {
 
 // The library over our own effect files, simulated on the CPU. Every emitter it loads or duplicates takes
 // its own random sequence from the simulator's seed and a running count, so a run is the same every time.
+// Unloaded emitters are kept, up to a bound, and a later duplicate of the same effect is made in one of them:
+// effects started per shot or hit do not allocate once the game is warm.
 class Simulator final : public Library {
 public:
     explicit Simulator(uint32_t seed = 1);
@@ -61,12 +63,15 @@ private:
     OpenFile* FindFile(FileHandle file);
     Emitter* FindEmitter(EmitterHandle emitter);
     EmitterHandle Keep(std::unique_ptr<Emitter> emitter);
+    // A copy of original made in a spare of the same effect when there is one.
+    std::unique_ptr<Emitter> Copy(const Emitter& original);
     uint32_t NextSeed();
     void FillList(EmitterHandle handle, uint32_t stream, RenderedList& list);
 
     std::vector<std::unique_ptr<OpenFile>> mFiles;      // handle - 1; closed files leave null
     std::vector<std::unique_ptr<Emitter>> mEmitters;    // handle - 1; unloaded ones leave null
     std::vector<EmitterHandle> mFreeHandles;
+    std::vector<std::unique_ptr<Emitter>> mSpares;  // unloaded, kept for Copy
     uint32_t mSeed;
     uint32_t mSeedCount = 0;
     std::string mLastError;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,23 @@ float splashFactor(float radius, float d) {
     }
     return std::max(0.0f, (radius - d) / radius);
 }
+
+// A kept list lent for the span of one hit, empty; a hit within it would find the home empty and take a new one.
+class BorrowedList {
+public:
+    explicit BorrowedList(std::vector<TDEnemy*>& home) : list(std::move(home)), mHome(home) { list.clear(); }
+    ~BorrowedList() {
+        list.clear();
+        mHome = std::move(list);
+    }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+
+    std::vector<TDEnemy*> list;
+
+private:
+    std::vector<TDEnemy*>& mHome;
+};
 
 }  // namespace
 
@@ -241,9 +259,9 @@ void TDBullet::updateStraight(float step) {
 void TDBullet::burst() {
     const TDUnitProto* ammo = ammoRecord();
     const float radius = ammo != nullptr ? ammo->r : 0.0f;
-    std::vector<TDEnemy*> hit;
-    mMap.mWaves->enemiesInRadius(x, y, radius * 2.0f, hit);
-    for (TDEnemy* enemy : hit) {
+    BorrowedList hit(mMap.mBullets->hitList());
+    mMap.mWaves->enemiesInRadius(x, y, radius * 2.0f, hit.list);
+    for (TDEnemy* enemy : hit.list) {
         playHitEffect(enemy->x, enemy->y);
         enemy->onHit(*this, false);
     }
@@ -303,9 +321,9 @@ void TDEnemy::onHit(TDBullet& bullet, bool direct) {
     }
     if (shooter.splash && direct) {
         mMap.mMapModifiers.push_back(std::make_unique<AreaDamageModifier>(mMap, x, y));
-        std::vector<TDEnemy*> around;
-        mMap.mWaves->enemiesInRadius(x, y, radius, around);
-        for (TDEnemy* other : around) {
+        BorrowedList around(mMap.mBullets->hitList());
+        mMap.mWaves->enemiesInRadius(x, y, radius, around.list);
+        for (TDEnemy* other : around.list) {
             if (other != this) {
                 other->onHit(bullet, false);
             }

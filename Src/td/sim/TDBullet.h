@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/Base/RecycledStorage.h"
+
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,11 @@ public:
     virtual ~TDBullet();
     TDBullet(const TDBullet&) = delete;
     TDBullet& operator=(const TDBullet&) = delete;
+    // One is made per shot; a spell, larger, takes its storage from the global allocator.
+    static void* operator new(std::size_t size) { return base::RecycledStorage<TDBullet>::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        base::RecycledStorage<TDBullet>::Give(memory, size);
+    }
 
     virtual void update(float dt);
     // Its trail, and the flame or the ammunition's picture at its position, turned by its angle.
@@ -98,8 +106,11 @@ public:
 
     const std::vector<std::unique_ptr<TDBullet>>& bullets() const { return mBullets; }
     size_t size() const { return mBullets.size(); }
+    // Kept between hits for the enemies a hit reaches, so that a hit does not allocate once warm.
+    std::vector<TDEnemy*>& hitList() { return mHitList; }
 
 private:
     TDMap& mMap;
     std::vector<std::unique_ptr<TDBullet>> mBullets;
+    std::vector<TDEnemy*> mHitList;
 };

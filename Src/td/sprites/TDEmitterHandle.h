@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/Base/RecycledStorage.h"
+
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,6 +26,11 @@ public:
     ~TDEmitterHandle();
     TDEmitterHandle(const TDEmitterHandle&) = delete;
     TDEmitterHandle& operator=(const TDEmitterHandle&) = delete;
+    // One is made per effect started.
+    static void* operator new(std::size_t size) { return base::RecycledStorage<TDEmitterHandle>::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        base::RecycledStorage<TDEmitterHandle>::Give(memory, size);
+    }
 
     void setPosition(float x, float y);
     // Degrees of the gameplay convention (0 down the screen, 90 to the right).

@@ -59,13 +59,15 @@ protected:
     uint32_t Live(EmitterHandle emitter) const { return mSimulator.Find(emitter)->LiveCount(); }
 
     // Every particle's quad, list by list.
-    std::vector<particles::ParticleVertexes> Quads(EmitterHandle emitter) {
+    std::vector<particles::ParticleVertexes> Quads(EmitterHandle emitter) { return QuadsOf(mSimulator, emitter); }
+
+    static std::vector<particles::ParticleVertexes> QuadsOf(Simulator& simulator, EmitterHandle emitter) {
         std::vector<particles::ParticleVertexes> quads;
         particles::RenderedList list;
-        for (mSimulator.CreateFirstRenderedParticlesList(emitter, list); list.particleCount > 0;
-             mSimulator.CreateNextRenderedParticlesList(list)) {
+        for (simulator.CreateFirstRenderedParticlesList(emitter, list); list.particleCount > 0;
+             simulator.CreateNextRenderedParticlesList(list)) {
             particles::ParticleVertexes quad;
-            while (mSimulator.GetNextParticleVertexes(list, quad)) {
+            while (simulator.GetNextParticleVertexes(list, quad)) {
                 quads.push_back(quad);
             }
         }
@@ -290,6 +292,68 @@ TEST_F(SimulatorTest, CopiesRunOnTheirOwnAndStopClears) {
     ASSERT_FALSE(quads.empty());
     EXPECT_EQ(quads[0].u[0], 0.5f) << "the frame's part of the atlas";
     EXPECT_EQ(quads[0].u[1], 1.f);
+}
+
+// A duplicate made in the storage of an unloaded copy, which was moved, turned, interrupted and left
+// mid-play, plays exactly as a new one; copies still loaded are never taken.
+TEST_F(SimulatorTest, ADuplicateInAnUnloadedCopyPlaysAsANewOne) {
+    Simulator fresh(42);
+    const particles::FileHandle file =
+        fresh.OpenFileInMemory({reinterpret_cast<const uint8_t*>(kEffects.data()), kEffects.size()});
+    // The same random sequences handed out in the same order, none of them reused.
+    fresh.SetCurrentFolder(file, "map");
+    const EmitterHandle freshPrototype = fresh.LoadEmitter(file, "loop");
+    fresh.SetInterpolationMode(freshPrototype, true);
+    fresh.DuplicateEmitter(freshPrototype);
+    fresh.SetCurrentFolder(file, "");
+    fresh.DuplicateEmitter(fresh.LoadEmitter(file, "once"));
+    const EmitterHandle expected = fresh.DuplicateEmitter(freshPrototype);
+
+    const EmitterHandle prototype = Load("loop", {"map"});
+    const EmitterHandle used = mSimulator.DuplicateEmitter(prototype);
+    mSimulator.SetLoopMode(used, particles::LOOP_REPEAT);
+    mSimulator.SetEmitterPositionMode(used, particles::POSITION_MOVES_SOURCE);
+    mSimulator.SetEmitterPosition(used, 300.f, 200.f);
+    const float turned = 90.f;
+    mSimulator.SetEmitterDirection(used, &turned);
+    mSimulator.Update(used, 250.f);
+    mSimulator.SetInterrupt(used, true);
+    const EmitterHandle other = mSimulator.DuplicateEmitter(Load("once"));
+    mSimulator.Update(other, 100.f);
+    const uint32_t otherLive = Live(other);
+    ASSERT_GT(Live(used), 0u);
+    mSimulator.UnloadEmitter(used);
+    const EmitterHandle reused = mSimulator.DuplicateEmitter(prototype);
+    EXPECT_NE(reused, other);
+    EXPECT_EQ(Live(other), otherLive) << "a loaded copy is left as it was";
+
+    EXPECT_EQ(Live(reused), 0u);
+    EXPECT_FALSE(mSimulator.IsInterrupt(reused));
+    float x = -1.f;
+    float y = -1.f;
+    mSimulator.GetEmitterPosition(reused, x, y);
+    EXPECT_EQ(x, 0.f);
+    EXPECT_EQ(y, 0.f);
+    bool someParticles = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        const bool works = mSimulator.Update(reused, 16.f);
+        ASSERT_EQ(works, fresh.Update(expected, 16.f)) << "frame " << frame;
+        const auto mine = Quads(reused);
+        const auto theirs = QuadsOf(fresh, expected);
+        ASSERT_EQ(mine.size(), theirs.size()) << "frame " << frame;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            ASSERT_EQ(mine[i].x[0], theirs[i].x[0]) << "frame " << frame;
+            ASSERT_EQ(mine[i].y[2], theirs[i].y[2]) << "frame " << frame;
+            ASSERT_EQ(mine[i].color, theirs[i].color) << "frame " << frame;
+        }
+        someParticles = someParticles || !mine.empty();
+    }
+    EXPECT_TRUE(someParticles);
+    int frames = 0;
+    while (mSimulator.Update(reused, 16.f) && frames < 1000) {
+        ++frames;
+    }
+    EXPECT_LT(frames, 1000) << "it plays once, as its prototype";
 }
 
 }  // namespace
