@@ -193,7 +193,11 @@ private:
     // Typed into the name entry over the default name, and confirmed; true when the typed name shows.
     bool typeName(const std::string& name) {
         const test::Screenshot before = capture("walk_name_" + name + "_before");
-        test::Xdo("key --delay 20 --repeat 16 BackSpace");
+        // The default name is taken away key by key: a loaded machine may draw the box before it takes keys.
+        for (int keys = 0; keys < 40 && !mGame.screen().enteredName.empty(); ++keys) {
+            test::Xdo("key BackSpace");
+            test::WaitFrames(mGame, 2);
+        }
         test::Xdo("type --delay 60 " + name);
         if (!test::WaitFor([&] { return mGame.screen().enteredName == name; })) {
             fail("typing gave the name \"" + mGame.screen().enteredName + "\", not " + name);
