@@ -71,7 +71,7 @@ def paint_splash_logo(spec):
         image.alpha_composite(c.image())
         font = ImageFont.truetype(TITLE_FONT, 72)
         golden_text(image, (w / 2, 560), spec["name"], font)
-        small = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", 26)
+        small = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 26)
         ImageDraw.Draw(image).text((w / 2, 624), spec["line"], font=small, anchor="mm", fill=rgb("#b0a890"))
     else:
         rng = random.Random(spec.get("seed", 3))
