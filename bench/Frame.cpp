@@ -8,21 +8,17 @@
 #include "Platform/Gpu/Device.h"
 #include "support/DesignedGame.h"
 #include "support/TempDir.h"
+#include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 namespace {
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 // The renderer with a stopwatch around the calls that go to the driver.
 class TimedRender : public render::RenderDX9 {

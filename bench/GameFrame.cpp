@@ -26,12 +26,12 @@
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDResources.h"
 #include "td/TDMap.h"
+#include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,11 +44,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFastSpeed = 2.0f;
 constexpr double kOurBudgetMs = 4.0;
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 // Level 2-2 being played at the fast speed: every unit its waves list walks the road, spawned a few at a
 // time so that they spread along it, and a tower of each type in turn on every spot. The enemies are kept

@@ -24,11 +24,11 @@
 #include "td/sprites/TDFrameEntry.h"
 #include "td/sprites/TDResources.h"
 #include "td/TDMap.h"
+#include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,11 +39,7 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 // The sample's level 2-3 on an off-screen renderer, a tower on every spot, `enemies` goblins and wyverns
 // standing hurt along the design area. Nothing moves: every frame draws the same scene.
