@@ -182,6 +182,8 @@ public:
     void collectSpecial(TDTowerSpecial& special);
     // At a level's start: the unlock message when the level brings new items, else the level-name banner.
     void showLevelIntro();
+    // The level-name banner: a frame of the root board's own, not a HUD window.
+    void showLevelNameBanner();
     void loadDataSheets();
     int getEpisodeCount() const;
     int getLevelCount(int episode) const;
@@ -342,9 +344,8 @@ private:
     void armSpell(HUDSpellButton& button);
     void castArmedSpell(float x, float y);
     void endLevel(bool won);
-    // The options dialog and the level-name banner are frames of their own, not HUD windows.
+    // The options dialog is a frame of its own, not a HUD window.
     void showOptionsDialog();
-    void showLevelNameBanner();
 
     void clearLevelObjects();
     TDTower* placeTower(const TDUnitProto& record, TDBuildSpot& spot, float price);

@@ -134,8 +134,10 @@ void HUD::showShop(bool /*fromLevel*/) {
     screenMissing(u"HUDShopWindow");
 }
 
+// Without its screen the level goes on as the message's "ok" would let it: with its name banner.
 void HUD::showUnlockMessage(const std::vector<int>& /*unlockedIds*/) {
     screenMissing(u"HUDUnlockMessage");
+    mMap.showLevelNameBanner();
 }
 
 void HUD::showSplashScreens() {

@@ -9,6 +9,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "support/XvfbSession.h"
+#include "td/GameWindow.h"
 #include "td/hud/HUD.h"
 #include "td/PlayerProfile.h"
 #include "td/TDMap.h"
@@ -47,6 +48,7 @@ struct Screen {
     bool secondLevelOpen = false;
     std::vector<Plate> plates;
     int resultStars = -1;  // -1 while no result screen is on top
+    bool banner = false;   // the level-name banner shows
     std::string greeting;  // the main menu's, while it is on top
 };
 
@@ -70,6 +72,7 @@ protected:
             now.names.push_back(base::ToNarrowString(name));
         }
         now.secondLevelOpen = map.mProfile->isLevelOpen(0, 1, 0);
+        now.banner = GameWindow::current() != nullptr && GameWindow::current()->getBanner() != nullptr;
         HUDWindow* top = map.mHud->topWindow();
         if (const auto* select = dynamic_cast<const HUDLevelSelect*>(top)) {
             for (const auto& plate : select->plates()) {
@@ -117,7 +120,7 @@ public:
     // The first start: from the logos through a won level 1 back to the level select.
     void firstStart() {
         if (!open() || !toMainMenu("walk_main_menu_first") || !enterTheName() || !chooseLevel1() ||
-            !pauseAndResume()) {
+            !watchTheBanner() || !pauseAndResume()) {
             return;
         }
         test::PlayLevelToItsWin(mGame, mFailures);
@@ -242,6 +245,24 @@ private:
         mFirstPlate = screen.plates[0].rect;
         click(mFirstPlate);
         return waitForState(TDMap::kPlaying, "the plate of level 1 does not start it", 10000);
+    }
+
+    // The level's name shows over the middle of the level and goes by itself.
+    bool watchTheBanner() {
+        if (!mGame.screen().banner) {
+            fail("level 1 starts without its name banner");
+            return false;
+        }
+        const test::Screenshot shown = capture("walk_level_banner");
+        if (!test::WaitFor([&] { return !mGame.screen().banner; }, 6000)) {
+            fail("the name banner does not go");
+            return false;
+        }
+        const test::Screenshot gone = capture("walk_level_banner_gone");
+        if (test::ChangedPixels(shown, gone, {312, 320, 400, 130}) < 1500) {
+            fail("the name banner is not drawn over the level");
+        }
+        return true;
     }
 
     bool pauseAndResume() {

@@ -236,7 +236,9 @@ TEST_F(GameWindowTest, ALevelStartOpensTheBannerAndARestartReplacesIt) {
     EXPECT_EQ(board.getBanner(), nullptr);
 }
 
-TEST(GameWindowIntroTest, ALevelThatBringsItemsHasNoBanner) {
+// The unlock message's screen is not built yet: a level that brings items goes on to its banner at once, as
+// the message's "ok" would.
+TEST(GameWindowIntroTest, ALevelOpensItsBannerUnlessItUnlocksEverythingAtOnce) {
     const struct {
         const char* unlocks;
         bool banner;
@@ -244,7 +246,7 @@ TEST(GameWindowIntroTest, ALevelThatBringsItemsHasNoBanner) {
         {"", true},              // no line for the level
         {"0;1;7\n", true},       // a line for another level only
         {"0;0;-1\n", false},     // everything at once: nothing is announced
-        {"0;0;10000\n", false},  // the unlock message's turn
+        {"0;0;10000\n", true},   // the unlock message's turn, which leads to the banner
     };
     for (const auto& c : cases) {
         MapWorld::Data data;
