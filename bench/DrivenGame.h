@@ -93,11 +93,11 @@ protected:
         OnMouseUp(point, kLeftButton);
     }
 
-    // Clicks the centre of the top window's button of that name, its own picture-and-label buttons first;
-    // false (and a line on stderr) without one.
-    bool clickButton(std::u16string_view name) {
+    // Clicks the centre of the window's button of that name (the top window's unless given), its own
+    // picture-and-label buttons first; false (and a line on stderr) without one.
+    bool clickButton(std::u16string_view name, HUDWindow* window = nullptr) {
         std::string names;
-        HUDWindow* top = topWindow();
+        HUDWindow* top = window != nullptr ? window : topWindow();
         if (auto* own = dynamic_cast<HUDOwnButtonWindow*>(top)) {
             for (const auto& button : own->ownButtons) {
                 const TDFrameEntry& frame = button->currentFrame();
@@ -117,7 +117,7 @@ protected:
                 names += " " + base::ToNarrowString(button->name);
             }
         }
-        std::fprintf(stderr, "no button \"%s\" on the top window, only:%s\n",
+        std::fprintf(stderr, "no button \"%s\" on the window, only:%s\n",
                      base::ToNarrowString(base::WString(name)).c_str(), names.c_str());
         return false;
     }

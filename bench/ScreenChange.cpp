@@ -14,10 +14,10 @@
 #include "ui/HUDModalInput.h"
 #include "ui/LevelPlate.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -99,8 +99,8 @@ protected:
                 }
                 break;
             case TDMap::kPlaying:
-                // The pause button's own way: the menu over the stopped level.
-                map()->showPauseMenu();
+                // The HUD's button that pauses into the pause menu.
+                press(u"options_btn", map()->mHud.get());
                 break;
             case TDMap::kPaused:
                 if (dynamic_cast<HUDIngameMenu*>(top) != nullptr) {
@@ -130,9 +130,9 @@ protected:
     }
 
 private:
-    void press(std::u16string_view button) {
+    void press(std::u16string_view button, HUDWindow* window = nullptr) {
         mClickedThisFrame = true;
-        mResults.failed = !clickButton(button) || mResults.failed;
+        mResults.failed = !clickButton(button, window) || mResults.failed;
     }
 
     Results& mResults;
