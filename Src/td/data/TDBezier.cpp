@@ -112,16 +112,14 @@ void walkLane(const TDCurve& curve, float lane, float t0, int steps, Take&& take
 // The lengths of the lane's kLaneSteps steps, in order.
 using LaneSteps = std::array<float, kLaneSteps>;
 
-void measureLane(const TDCurve& curve, float lane, LaneSteps& steps) {
+// Fills steps from one walk of the lane and returns their sum, the lane's length.
+float measureLane(const TDCurve& curve, float lane, LaneSteps& steps) {
     int filled = 0;
     walkLane(curve, lane, 0.0f, kLaneSteps, [&](const WalkStretch& stretch, int count) {
         std::copy_n(stretch.mStep, count, steps.begin() + filled);
         filled += count;
         return true;
     });
-}
-
-float sumSteps(const LaneSteps& steps) {
     float length = 0.0f;
     for (const float step : steps) {
         length += step;
@@ -165,16 +163,15 @@ float bezierAdvance(const TDCurve& curve, float t, float dist, float lane) {
 
 float bezierLength(const TDCurve& curve, float lane) {
     LaneSteps steps;
-    measureLane(curve, lane, steps);
-    return sumSteps(steps);
+    return measureLane(curve, lane, steps);
 }
 
-// One walk of the lane whose step lengths serve both its length and the cuts: the cuts fall where repeated
-// calls of bezierAdvance from each sample would stop.
+// One walk of the lane serves both its length and the cuts: a sample wherever the distance walked since the
+// last one reaches length / count, as advancing sample by sample does, without walking the lane again. The
+// steps live on the stack, so sampling allocates nothing but the samples.
 void sampleCurve(const TDCurve& curve, float lane, int count, std::vector<TDPathSample>& out) {
     LaneSteps steps;
-    measureLane(curve, lane, steps);
-    const float length = sumSteps(steps);
+    const float length = measureLane(curve, lane, steps);
     out.push_back(makeSample(curve, 0.0f, lane));
     if (!(length >= kMinLaneLength) || !std::isfinite(length)) {
         out.push_back(makeSample(curve, 1.0f, lane));

@@ -216,7 +216,9 @@ TEST(TDBezierTest, AdvancingStopsWhereThePlainWalkFirstReachesTheDistance) {
         ASSERT_FALSE(cuts.empty());
         EXPECT_EQ(bezierAdvance(curve.curve, c.t, c.distance, curve.lane), cuts.front()) << c.t << " + " << c.distance;
     }
-    EXPECT_GT(bezierAdvance(kCurves[2].curve, 0.97f, 120.0f, 0.0f), 1.0f);
+    EXPECT_GT(bezierAdvance(kCurves[2].curve, 0.97f, 120.0f, kCurves[2].lane), 1.0f);
+    // So far below the curve that a step does not move t: the walk still ends.
+    EXPECT_EQ(bezierAdvance(kCurves[0].curve, -1e30f, 5.0f, 0.0f), -1e30f);
 }
 
 TEST(TDBezierTest, CurveOfNoLengthStillGivesAWalkableList) {
