@@ -3,6 +3,7 @@
 #include "td/data/TDPathCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -51,6 +52,16 @@ TDPathSample makeSample(const TDCurve& curve, float t, float lane) {
     return math::Point2{p.x + lane * n.x, p.y + lane * n.y};
 }
 
+// The steps of a whole lane from t = 0 while t <= 1: t = i * kStep rounds to exactly 1 at the last one.
+constexpr int countLaneSteps() {
+    int steps = 0;
+    while (static_cast<float>(steps + 1) * kStep <= 1.0f) {
+        ++steps;
+    }
+    return steps;
+}
+constexpr int kLaneSteps = countLaneSteps();
+
 // A stretch of a walk along a lane: its t values, then each step's length from the point before it (the
 // first from the point before the stretch). The steps are independent of each other, so the loops that fill
 // them vectorize; only the sums that walk them run in order.
@@ -78,6 +89,44 @@ public:
     float mStep[kCapacity];
 };
 
+// The one walk along a lane: at most steps steps from t0, step k (from 1) ending at t0 + k * kStep. A product,
+// not a running sum, so that t carries no rounding drift. Each stretch goes to take(stretch, count), which
+// returns false to end the walk.
+template <class Take>
+void walkLane(const TDCurve& curve, float lane, float t0, int steps, Take&& take) {
+    WalkStretch stretch;
+    math::Point2 previous = offsetPoint(curve, t0, lane);
+    for (int done = 0; done < steps;) {
+        const int count = std::min(steps - done, WalkStretch::kCapacity);
+        for (int k = 0; k < count; ++k) {
+            stretch.mT[k] = t0 + static_cast<float>(done + k + 1) * kStep;
+        }
+        stretch.measure(curve, lane, count, previous);
+        if (!take(stretch, count)) {
+            return;
+        }
+        done += count;
+    }
+}
+
+// The lengths of the lane's kLaneSteps steps, in order.
+using LaneSteps = std::array<float, kLaneSteps>;
+
+// Fills steps from one walk of the lane and returns their sum, the lane's length.
+float measureLane(const TDCurve& curve, float lane, LaneSteps& steps) {
+    int filled = 0;
+    walkLane(curve, lane, 0.0f, kLaneSteps, [&](const WalkStretch& stretch, int count) {
+        std::copy_n(stretch.mStep, count, steps.begin() + filled);
+        filled += count;
+        return true;
+    });
+    float length = 0.0f;
+    for (const float step : steps) {
+        length += step;
+    }
+    return length;
+}
+
 }  // namespace
 
 math::Point2 bezierNormal(const TDCurve& curve, float t) {
@@ -90,73 +139,51 @@ math::Point2 bezierOffsetPoint(const TDCurve& curve, float t, float lane) {
 }
 
 float bezierAdvance(const TDCurve& curve, float t, float dist, float lane) {
-    if (!(dist > 0.0f)) {
+    // The span also bounds the walk from a t far below the curve.
+    const float span = std::min(kAdvanceLimit - t, 2.0f * kAdvanceLimit);
+    if (!(dist > 0.0f) || !(span > 0.0f)) {
         return t;
     }
-    math::Point2 previous = bezierOffsetPoint(curve, t, lane);
+    const int steps = static_cast<int>(std::ceil(span / kStep));
+    float reached = t;
     float walked = 0.0f;
-    while (t < kAdvanceLimit) {
-        t += kStep;
-        const math::Point2 p = bezierOffsetPoint(curve, t, lane);
-        walked += distance(previous, p);
-        previous = p;
-        if (walked >= dist) {
-            break;
+    walkLane(curve, lane, t, steps, [&](const WalkStretch& stretch, int count) {
+        for (int k = 0; k < count; ++k) {
+            walked += stretch.mStep[k];
+            if (walked >= dist) {
+                reached = stretch.mT[k];
+                return false;
+            }
         }
-    }
-    return t;
+        reached = stretch.mT[count - 1];
+        return true;
+    });
+    return reached;
 }
 
 float bezierLength(const TDCurve& curve, float lane) {
-    WalkStretch stretch;
-    float length = 0.0f;
-    math::Point2 previous = bezierOffsetPoint(curve, 0.0f, lane);
-    int i = 1;
-    while (i * kStep <= 1.0f) {
-        int count = 0;
-        for (; count < WalkStretch::kCapacity && i * kStep <= 1.0f; ++count, ++i) {
-            stretch.mT[count] = i * kStep;
-        }
-        stretch.measure(curve, lane, count, previous);
-        for (int k = 0; k < count; ++k) {
-            length += stretch.mStep[k];
-        }
-    }
-    return length;
+    LaneSteps steps;
+    return measureLane(curve, lane, steps);
 }
 
-// One walk from t = 0 in steps of 0.0001, cut into pieces of step along the lane: what repeated calls of
-// bezierAdvance would walk, each point computed once.
+// One walk of the lane serves both its length and the cuts: a sample wherever the distance walked since the
+// last one reaches length / count, as advancing sample by sample does, without walking the lane again. The
+// steps live on the stack, so sampling allocates nothing but the samples.
 void sampleCurve(const TDCurve& curve, float lane, int count, std::vector<TDPathSample>& out) {
-    const float length = bezierLength(curve, lane);
-    const float step = length / static_cast<float>(std::max(count, 1));
+    LaneSteps steps;
+    const float length = measureLane(curve, lane, steps);
+    out.push_back(makeSample(curve, 0.0f, lane));
     if (!(length >= kMinLaneLength) || !std::isfinite(length)) {
-        out.push_back(makeSample(curve, 0.0f, lane));
         out.push_back(makeSample(curve, 1.0f, lane));
         return;
     }
-    out.push_back(makeSample(curve, 0.0f, lane));
-    WalkStretch stretch;
-    math::Point2 previous = bezierOffsetPoint(curve, 0.0f, lane);
-    float t = 0.0f;
+    const float piece = length / static_cast<float>(std::max(count, 1));
     float walked = 0.0f;
-    while (t < kAdvanceLimit) {
-        int steps = 0;
-        for (; steps < WalkStretch::kCapacity && t < kAdvanceLimit; ++steps) {
-            t += kStep;
-            stretch.mT[steps] = t;
-        }
-        stretch.measure(curve, lane, steps, previous);
-        for (int k = 0; k < steps; ++k) {
-            walked += stretch.mStep[k];
-            if (walked >= step) {
-                const float reached = stretch.mT[k];
-                if (!(reached <= 1.0f)) {
-                    return;
-                }
-                out.push_back(makeSample(curve, reached, lane));
-                walked = 0.0f;
-            }
+    for (int i = 0; i < kLaneSteps; ++i) {
+        walked += steps[static_cast<size_t>(i)];
+        if (walked >= piece) {
+            out.push_back(makeSample(curve, static_cast<float>(i + 1) * kStep, lane));
+            walked = 0.0f;
         }
     }
 }

@@ -138,37 +138,87 @@ TEST(TDBezierTest, SamplingGivesEvenlySpacedSamplesFromTheStart) {
     }
 }
 
-// Sampling walks each lane in one pass; its samples must be bit for bit those of advancing sample by sample,
-// across the stretches the walk is cut into and past the curve's end.
-TEST(TDBezierTest, SamplesAreExactlyThoseOfAdvancingSampleBySample) {
-    const struct {
-        TDCurve curve;
-        float lane;
-        int count;
-    } cases[] = {
-        {{{0, 0}, {200, 150}, {400, 0}}, 20.0f, 20},
-        {{{0, 0}, {200, 150}, {400, 0}}, -40.0f, 30},
-        {{{10, 300}, {10, 300}, {700, -20}}, 0.0f, 20},  // control point on the start
-        {{{0, 0}, {900, 900}, {5, 3}}, 35.0f, 50},         // turns back on itself
-        {{{3, 3}, {3, 3}, {3.05f, 3}}, 10.0f, 20},         // a few pixels long
-    };
-    for (const auto& c : cases) {
+TDPathSample sampleAt(const TDCurve& curve, float t, float lane) {
+    const math::Point2 n = bezierNormal(curve, t);
+    const math::Point2 p = bezierOffsetPoint(curve, t, lane);
+    return TDPathSample{n.x, n.y, p.x, p.y, 0};
+}
+
+// The walk along a lane one step at a time, step k at t0 + k * 0.0001: the t of every step where the
+// distance walked since the last such step reaches piece. length gets the whole distance walked.
+std::vector<float> plainWalk(const TDCurve& curve, float lane, float t0, int steps, float piece, float& length) {
+    std::vector<float> cuts;
+    math::Point2 previous = bezierOffsetPoint(curve, t0, lane);
+    float walked = 0.0f;
+    length = 0.0f;
+    for (int k = 1; k <= steps; ++k) {
+        const float t = t0 + static_cast<float>(k) * 0.0001f;
+        const math::Point2 p = bezierOffsetPoint(curve, t, lane);
+        const float dx = p.x - previous.x;
+        const float dy = p.y - previous.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        previous = p;
+        length += d;
+        walked += d;
+        if (walked >= piece) {
+            cuts.push_back(t);
+            walked = 0.0f;
+        }
+    }
+    return cuts;
+}
+
+const struct {
+    TDCurve curve;
+    float lane;
+    int count;
+} kCurves[] = {
+    {{{0, 0}, {200, 150}, {400, 0}}, 20.0f, 20},
+    {{{0, 0}, {200, 150}, {400, 0}}, -40.0f, 30},
+    {{{10, 300}, {10, 300}, {700, -20}}, 0.0f, 20},  // control point on the start
+    {{{0, 0}, {900, 900}, {5, 3}}, 35.0f, 50},         // turns back on itself
+    {{{3, 3}, {3, 3}, {3.05f, 3}}, 10.0f, 20},         // a few pixels long: its normals are rounding noise
+};
+
+// Sampling walks each lane once, in stretches that vectorize; its length and samples must be bit for bit
+// those of the plain walk from t = 0 to 1, cut into pieces of length / count.
+TEST(TDBezierTest, SamplesAreThoseOfThePlainWalk) {
+    for (const auto& c : kCurves) {
+        SCOPED_TRACE(testing::Message() << "lane " << c.lane << ", count " << c.count);
+        float length = 0.0f;
+        plainWalk(c.curve, c.lane, 0.0f, 10000, INFINITY, length);
+        EXPECT_EQ(bezierLength(c.curve, c.lane), length);
+        float unused = 0.0f;
+        TDSampleList expected = {sampleAt(c.curve, 0.0f, c.lane)};
+        for (const float t : plainWalk(c.curve, c.lane, 0.0f, 10000, length / static_cast<float>(c.count), unused)) {
+            expected.push_back(sampleAt(c.curve, t, c.lane));
+        }
         TDSampleList samples;
         sampleCurve(c.curve, c.lane, c.count, samples);
-        const float step = bezierLength(c.curve, c.lane) / static_cast<float>(c.count);
-        TDSampleList expected;
-        float t = 0.0f;
-        do {
-            const math::Point2 n = bezierNormal(c.curve, t);
-            const math::Point2 p = bezierOffsetPoint(c.curve, t, c.lane);
-            expected.push_back({n.x, n.y, p.x, p.y, 0});
-            t = bezierAdvance(c.curve, t, step, c.lane);
-        } while (t <= 1.0f);
-        ASSERT_EQ(samples.size(), expected.size()) << "lane " << c.lane;
+        ASSERT_EQ(samples.size(), expected.size());
         for (size_t i = 0; i < samples.size(); ++i) {
             EXPECT_EQ(std::memcmp(&samples[i], &expected[i], sizeof(TDPathSample)), 0) << "sample " << i;
         }
     }
+}
+
+// Advancing is the same walk from any t: across stretches, and past the curve's end.
+TEST(TDBezierTest, AdvancingStopsWhereThePlainWalkFirstReachesTheDistance) {
+    const struct {
+        int curve;
+        float t;
+        float distance;
+    } cases[] = {{0, 0.0f, 26.0f}, {0, 0.1234f, 300.0f}, {1, 0.5f, 3.0f}, {3, 0.3f, 700.0f}, {2, 0.97f, 120.0f}};
+    for (const auto& c : cases) {
+        const auto& curve = kCurves[c.curve];
+        float unused = 0.0f;
+        const std::vector<float> cuts = plainWalk(curve.curve, curve.lane, c.t, 20000, c.distance, unused);
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_EQ(bezierAdvance(curve.curve, c.t, c.distance, curve.lane), cuts.front()) << c.t << " + " << c.distance;
+    }
+    EXPECT_GT(bezierAdvance(kCurves[2].curve, 0.97f, 120.0f, kCurves[2].lane), 1.0f);
+    // So far below the curve that a step does not move t: the walk still ends.
+    EXPECT_EQ(bezierAdvance(kCurves[0].curve, -1e30f, 5.0f, 0.0f), -1e30f);
 }
 
 TEST(TDBezierTest, CurveOfNoLengthStillGivesAWalkableList) {
