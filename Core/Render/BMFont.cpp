@@ -50,11 +50,7 @@ public:
         BuildQuad(quad, mIndices + 6 * mWritten, {left, top, 0.f, 1.f, glyph.mX / pageWidth, glyph.mY / pageHeight},
                   {left + glyph.mWidth, top + glyph.mHeight, 0.f, 1.f, (glyph.mX + glyph.mWidth) / pageWidth,
                    (glyph.mY + glyph.mHeight) / pageHeight},
-                  mVertexLock.mStart + 4 * mWritten);
-        for (int i = 0; i < 4; ++i) {
-            quad[i].diff = mGraphics.GetPackedColor();
-            quad[i].spec = mGraphics.GetPackedTint();
-        }
+                  mGraphics.GetPackedColor(), mGraphics.GetPackedTint(), mVertexLock.mStart + 4 * mWritten);
         ++mWritten;
         return QV_OK;
     }

@@ -36,11 +36,17 @@ public:
             return QV_FAIL;
         }
         if (mUsed < mCapacity) {
-            out = mData + size_t{mUsed} * mStride;
             granted = n < mCapacity - mUsed ? n : mCapacity - mUsed;
-            mUsed += granted;
+            out = AllocateLocked(granted);
         }
         return QV_OK;
+    }
+    // The next n elements, for a caller that saw the buffer locked with room for them: the backend's check
+    // passed when it was locked, and a buffer loses its device object only unlocked.
+    void* AllocateLocked(uint32_t n) {
+        void* out = mData + size_t{mUsed} * mStride;
+        mUsed += n;
+        return out;
     }
 
     Render* GetRender() const { return mOwner; }

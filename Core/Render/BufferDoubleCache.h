@@ -84,14 +84,14 @@ public:
         // Most requests of a frame land in the main buffer, locked by the first of them.
         Buffer* main = mMain->Get();
         if (main->IsLocked() && main->GetFree() >= n) {
-            return Reserve(*main, n, data, record);
+            return ReserveLocked(*main, n, data, record);
         }
         // Once it is full they land in the extra buffer that took the last one, where a scan would begin.
         Buffer* current = mCurrentExtra;
         if (current != nullptr && n >= mSkippedBelow && main->GetFree() < n && current->IsLocked() &&
             current->GetFree() >= n) {
             mSkippedBelow = n;
-            return Reserve(*current, n, data, record);
+            return ReserveLocked(*current, n, data, record);
         }
         return LockSlow(n, data, record);
     }
@@ -102,6 +102,13 @@ public:
 private:
     BufferDoubleCache(Render& render, std::unique_ptr<B> main, uint32_t growthSize)
         : mRender(render), mMain(std::move(main)), mGrowthSize(growthSize) {}
+
+    // A buffer this frame has locked, with room for n.
+    static QVResultEnum ReserveLocked(Buffer& buffer, uint32_t n, Element*& data, LockRecord& record) {
+        record = {buffer.GetUsed(), n, &buffer};
+        data = static_cast<Element*>(buffer.AllocateLocked(n));
+        return QV_OK;
+    }
 
     static QVResultEnum Reserve(Buffer& buffer, uint32_t n, Element*& data, LockRecord& record) {
         record = {buffer.GetUsed(), n, &buffer};

@@ -27,12 +27,7 @@ float AlignOffset(int align, float size) {
 
 }  // namespace
 
-DrawImageParam::DrawImageParam(Graphics* graphics, const Image& image)
-    : GraphicsFriend(graphics),
-      mImage(&image),
-      mSource(0.f, 0.f, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())) {}
-
-QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
+QVResultEnum DrawImageParam::Draw(const FixedPositionMap& outer) {
     // An empty handle, or a shader that is not loaded, draws nothing.
     const Image& image = *mImage;
     if (mGraphics == nullptr || image.IsEmpty() || image.GetWidth() <= 0 || image.GetHeight() <= 0 ||
@@ -75,15 +70,10 @@ QVResultEnum DrawImageParam::Draw(const DrawParam& outer) {
     // An unturned quad needs only its two corners moved; any other moves each vertex.
     math::Point2 topLeft(ox, oy);
     math::Point2 bottomRight(ox + w, oy + h);
-    const bool moved = graphics.TransformRect(topLeft, bottomRight, outer);
+    const bool moved = graphics.TransformRect(topLeft, bottomRight, outer.GetMap());
     BuildQuad(vertices, indices, {topLeft.x, topLeft.y, 0.f, 1.f, u0, v0},
-              {bottomRight.x, bottomRight.y, 0.f, 1.f, u1, v1}, vertexLock.mStart);
-    const uint32_t diffuse = graphics.GetPackedColor();
-    const uint32_t specular = graphics.GetPackedTint();
-    for (int i = 0; i < 4; ++i) {
-        vertices[i].diff = diffuse;
-        vertices[i].spec = specular;
-    }
+              {bottomRight.x, bottomRight.y, 0.f, 1.f, u1, v1}, graphics.GetPackedColor(), graphics.GetPackedTint(),
+              vertexLock.mStart);
     if (!moved) {
         result = graphics.TransformVertices(vertices, VertexFormatOf<SVertex2D>(), 4, outer);
         if (result != QV_OK) {

@@ -6,7 +6,7 @@
 
 namespace render {
 
-class DrawParam;
+class FixedPositionMap;
 
 // Alignments of an image or text against its position.
 enum : int {
@@ -18,10 +18,11 @@ enum : int {
 // The payload of an image draw: the part of the image to draw, its alignment and its flips. The image is the
 // caller's: it outlives the draw, which happens at the end of the drawing statement.
 struct DrawImageParam : GraphicsFriend {
-    // The whole image, aligned at its top-left corner, not flipped.
-    DrawImageParam(Graphics* graphics, const Image& image);
+    // The whole image, aligned at its top-left corner, not flipped. Defined in Graphics.h, where the context
+    // is complete: one is made per image draw.
+    inline DrawImageParam(Graphics* graphics, const Image& image);
 
-    QVResultEnum Draw(const DrawParam& outer);
+    QVResultEnum Draw(const FixedPositionMap& outer);
 
     const Image* mImage;
     int mHAlign = ALIGN_START;

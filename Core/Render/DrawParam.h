@@ -80,12 +80,27 @@ protected:
     bool mPending = true;
 };
 
+// A chain's transform as it stands when its last link draws: the outer parameter of the payload's draw. The
+// links never hand out their own address, so a chain made and dropped in one statement can live in registers
+// instead of being copied through memory link by link.
+class FixedPositionMap final : public DrawParam {
+public:
+    explicit FixedPositionMap(const PositionMap2D& map) : mMap(map) {}
+
+    PositionMap2D GetPositionMap() const override { return mMap; }
+    // The same without the virtual call, for payloads that take this type.
+    const PositionMap2D& GetMap() const { return mMap; }
+
+private:
+    PositionMap2D mMap;
+};
+
 struct TagUntransformed {};
 struct TagTranslate2D {};
 struct TagTransform2D {};
 
-// Holds the payload P, whose Draw(outer) runs with the link as the outer parameter. The payload's fields are
-// reached through the arrow.
+// Holds the payload P, whose Draw(outer) runs with the last link's map, fixed, as the outer parameter. The
+// payload's fields are reached through the arrow.
 template <class Tag, class P>
 class DrawParamInterface : public DrawParam {
 public:
@@ -103,11 +118,12 @@ protected:
         mPending = false;
         return std::move(mPayload);
     }
-    // Called by each link's own destructor, while its GetPositionMap is still its own.
-    void DrawIfPending() {
+    // Called by each link's own destructor with the link's map.
+    void DrawIfPending(const PositionMap2D& map) {
         if (mPending) {
             mPending = false;
-            mPayload.Draw(*this);
+            P payload = std::move(mPayload);
+            payload.Draw(FixedPositionMap(map));
         }
     }
 
@@ -120,7 +136,7 @@ public:
     DrawTransform2DParam(P&& payload, const math::Transform2D& transform)
         : DrawParamInterface<TagTransform2D, P>(std::move(payload)), mTransform(transform) {}
     DrawTransform2DParam(DrawTransform2DParam&&) = default;
-    ~DrawTransform2DParam() override { this->DrawIfPending(); }
+    ~DrawTransform2DParam() override { this->DrawIfPending(DrawTransform2DParam::GetPositionMap()); }
 
     PositionMap2D GetPositionMap() const override { return PositionMap2D::Of(mTransform); }
 
@@ -134,7 +150,7 @@ public:
     DrawTranslate2DParam(P&& payload, float x, float y)
         : DrawParamInterface<TagTranslate2D, P>(std::move(payload)), mX(x), mY(y) {}
     DrawTranslate2DParam(DrawTranslate2DParam&&) = default;
-    ~DrawTranslate2DParam() override { this->DrawIfPending(); }
+    ~DrawTranslate2DParam() override { this->DrawIfPending(DrawTranslate2DParam::GetPositionMap()); }
 
     PositionMap2D GetPositionMap() const override { return PositionMap2D::Translation(mX, mY); }
 
@@ -160,7 +176,7 @@ class DrawUntransformedParam final : public DrawParamInterface<TagUntransformed,
 public:
     explicit DrawUntransformedParam(P&& payload) : DrawParamInterface<TagUntransformed, P>(std::move(payload)) {}
     DrawUntransformedParam(DrawUntransformedParam&&) = default;
-    ~DrawUntransformedParam() override { this->DrawIfPending(); }
+    ~DrawUntransformedParam() override { this->DrawIfPending(DrawUntransformedParam::GetPositionMap()); }
 
     PositionMap2D GetPositionMap() const override { return {}; }
 

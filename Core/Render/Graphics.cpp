@@ -1,6 +1,5 @@
 #include "Core/Render/Graphics.h"
 
-#include "Core/Math/TransformPositions.h"
 #include "Core/Render/IndexBuffer.h"
 #include "Core/Render/Render.h"
 #include "Core/Render/RenderTarget.h"
@@ -12,16 +11,6 @@
 #include <cstring>
 
 namespace render {
-
-namespace {
-
-// Pixel centres lie on integer design coordinates: every vertex moves half a pixel up and left, flat.
-void ToPixelCentres(float& x, float& y) {
-    x -= 0.5f;
-    y -= 0.5f;
-}
-
-}  // namespace
 
 Graphics::Graphics(Render* render)
     : mRender(render),
@@ -150,21 +139,6 @@ QVResultEnum Graphics::TransformVertices(void* vertices, const VertexFormat& for
     return QV_OK;
 }
 
-bool Graphics::TransformRect(math::Point2& topLeft, math::Point2& bottomRight, const DrawParam& outer) const {
-    if (mWorld != nullptr && !math::PositionTransform(*mWorld).IsIdentity()) {
-        return false;
-    }
-    const PositionMap2D chain = outer.GetPositionMap();
-    if (!chain.KeepsAxes()) {
-        return false;
-    }
-    chain.Apply(topLeft.x, topLeft.y);
-    chain.Apply(bottomRight.x, bottomRight.y);
-    ToPixelCentres(topLeft.x, topLeft.y);
-    ToPixelCentres(bottomRight.x, bottomRight.y);
-    return true;
-}
-
 void Graphics::BindTexturedDraw(Buffer* vertexBuffer, Buffer* indexBuffer, const Image& texture) {
     ShaderImpl* impl = mShader->GetImpl();
     if (mState.mVertexBuffer != vertexBuffer || mState.mIndexBuffer != indexBuffer || mState.mShader != impl) {
@@ -181,10 +155,6 @@ void Graphics::BindTexturedDraw(Buffer* vertexBuffer, Buffer* indexBuffer, const
 void Graphics::CommitState() {
     mRender->ApplyState(mState, mStateDirty);
     mStateDirty = false;
-}
-
-DrawUntransformedParam<DrawImageParam> Graphics::DrawImage(const Image& image) {
-    return DrawUntransformedParam<DrawImageParam>(DrawImageParam(this, image));
 }
 
 DrawUntransformedParam<DrawImageParam> Graphics::DrawImagePart(const Image& image, const math::RectF& source) {

@@ -5,6 +5,7 @@
 #include "Core/Math/Point4.h"
 #include "Core/Math/RectF.h"
 #include "Core/Math/Transform3D.h"
+#include "Core/Math/TransformPositions.h"
 #include "Core/Render/BufferDoubleCache.h"
 #include "Core/Render/DrawCustomParam.h"
 #include "Core/Render/DrawImageParam.h"
@@ -70,7 +71,9 @@ public:
     // The target's projection, else the renderer's.
     const math::Matrix4& GetProjection() const;
 
-    DrawUntransformedParam<DrawImageParam> DrawImage(const Image& image);
+    DrawUntransformedParam<DrawImageParam> DrawImage(const Image& image) {
+        return DrawUntransformedParam<DrawImageParam>(DrawImageParam(this, image));
+    }
     DrawUntransformedParam<DrawImageParam> DrawImagePart(const Image& image, const math::RectF& source);
     DrawTransform2DParam<DrawImageParam> DrawImageStretched(const Image& image, const math::RectF& destination);
     DrawTransform2DParam<DrawImageParam> DrawImagePartStretched(const Image& image, const math::RectF& source,
@@ -97,8 +100,18 @@ public:
     QVResultEnum TransformVertices(void* vertices, const VertexFormat& format, uint32_t count,
                                    const DrawParam& outer) const;
     // The same steps on an axis-aligned rectangle's corners, giving the same positions as on its vertices; false,
-    // with nothing changed, when the chain or a world transform could turn the rectangle.
-    bool TransformRect(math::Point2& topLeft, math::Point2& bottomRight, const DrawParam& outer) const;
+    // with nothing changed, when the chain's map or a world transform could turn the rectangle. Inline: every
+    // image draw takes this path.
+    bool TransformRect(math::Point2& topLeft, math::Point2& bottomRight, const PositionMap2D& chain) const {
+        if ((mWorld != nullptr && !math::PositionTransform(*mWorld).IsIdentity()) || !chain.KeepsAxes()) {
+            return false;
+        }
+        chain.Apply(topLeft.x, topLeft.y);
+        chain.Apply(bottomRight.x, bottomRight.y);
+        ToPixelCentres(topLeft.x, topLeft.y);
+        ToPixelCentres(bottomRight.x, bottomRight.y);
+        return true;
+    }
     // Points the state at a textured draw's buffers and the context's shader, commits it and gives the shader
     // the texture and the projection.
     void BindTexturedDraw(Buffer* vertexBuffer, Buffer* indexBuffer, const Image& texture);
@@ -120,6 +133,12 @@ public:
     void MarkStateDirty() { mStateDirty = true; }
 
 private:
+    // Pixel centres lie on integer design coordinates: every vertex moves half a pixel up and left, flat.
+    static void ToPixelCentres(float& x, float& y) {
+        x -= 0.5f;
+        y -= 0.5f;
+    }
+
     Render* mRender;
     RenderTarget* mTarget;
     Shader* mGeomShader;
@@ -135,5 +154,10 @@ private:
     Font* mFont = nullptr;
     bool mOwnsScene = false;
 };
+
+DrawImageParam::DrawImageParam(Graphics* graphics, const Image& image)
+    : GraphicsFriend(graphics, graphics->GetRender(), &graphics->GetState()),
+      mImage(&image),
+      mSource(0.f, 0.f, static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())) {}
 
 }  // namespace render

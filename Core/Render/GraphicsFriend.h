@@ -11,6 +11,10 @@ struct RenderState;
 struct GraphicsFriend {
     GraphicsFriend() = default;
     explicit GraphicsFriend(Graphics* graphics) { Bind(graphics); }
+    // The context's renderer and state given by a caller that sees the context whole: built in place, without
+    // the call of Bind.
+    GraphicsFriend(Graphics* graphics, Render* render, RenderState* state)
+        : mGraphics(graphics), mRender(render), mState(state) {}
 
     void Bind(Graphics* graphics);
 

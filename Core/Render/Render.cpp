@@ -345,10 +345,7 @@ void Render::SetTargetState(const RenderState& state) {
     mLastApplied = nullptr;
 }
 
-void Render::ApplyState(const RenderState& state, bool force) {
-    if (&state == mLastApplied && !force) {
-        return;
-    }
+void Render::TakeState(const RenderState& state) {
     RenderState& requested = mRequested;
     if (state.mTarget != requested.mTarget) {
         SetTargetState(state);

@@ -146,7 +146,11 @@ public:
     // Takes the target, scale and offset of the state when its target differs from the requested one.
     void SetTargetState(const RenderState& state);
     // Makes the state the one the next draw needs; unchanged when it is the one applied last and not forced.
-    void ApplyState(const RenderState& state, bool force);
+    void ApplyState(const RenderState& state, bool force) {
+        if (&state != mLastApplied || force) {
+            TakeState(state);
+        }
+    }
     QVResultEnum Draw(int32_t type, int32_t startVertex, int32_t primitiveCount);
     QVResultEnum DrawIndexed(int32_t type, int32_t startIndex, int32_t primitiveCount, int32_t minVertex,
                              int32_t vertexCount);
@@ -233,6 +237,8 @@ private:
     // A frame that failed between BeginScene and EndScene leaves its scene open, its caches locked; every
     // later BeginScene would fail. Such a scene is closed and its commands dropped.
     void CloseAbandonedScene();
+    // The state's fields become the requested ones.
+    void TakeState(const RenderState& state);
     QVResultEnum RecordTargetIfChanged();
     QVResultEnum FlushState();
     QVResultEnum RecordPendingDraw();

@@ -29,12 +29,6 @@ QVResultEnum Shader::Adopt(std::unique_ptr<ShaderImpl> impl) {
     return QV_OK;
 }
 
-void Shader::SetProjection(const math::Matrix4* projection) {
-    if (mProj != nullptr) {
-        mProj->Set(projection);
-    }
-}
-
 QVResultEnum Shader::DoLoad() {
     if (mRender == nullptr) {
         return QV_FAIL;

@@ -24,7 +24,11 @@ public:
     // Takes a pair the renderer built: the shader is loaded and its variables bound.
     QVResultEnum Adopt(std::unique_ptr<ShaderImpl> impl);
     // Marks the variable only when the pointer differs; the matrix is read when the frame is replayed.
-    void SetProjection(const math::Matrix4* projection);
+    void SetProjection(const math::Matrix4* projection) {
+        if (mProj != nullptr) {
+            mProj->Set(projection);
+        }
+    }
 
     ShaderImpl* GetImpl() const { return mImpl.get(); }
     Render* GetRender() const { return mRender; }

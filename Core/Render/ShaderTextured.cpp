@@ -1,15 +1,8 @@
 #include "Core/Render/ShaderTextured.h"
 
-#include "Core/Render/Image.h"
 #include "Core/Render/ShaderImpl.h"
 
 namespace render {
-
-void ShaderTextured::SetTexture(const Image& image) {
-    if (mTexture != nullptr) {
-        mTexture->Set(image.GetTexture());
-    }
-}
 
 QVResultEnum ShaderTextured::DoUnLoad() {
     mTexture = nullptr;

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "Core/Render/Image.h"
 #include "Core/Render/Shader.h"
 
 namespace render {
-
-class Image;
 
 // A shader that samples one texture through "TextureSampler".
 class ShaderTextured : public Shader {
 public:
     // Marks the variable only when the image's device texture differs.
-    void SetTexture(const Image& image);
+    void SetTexture(const Image& image) {
+        if (mTexture != nullptr) {
+            mTexture->Set(image.GetTexture());
+        }
+    }
 
 protected:
     QVResultEnum DoUnLoad() override;

@@ -161,7 +161,8 @@ TEST_F(BufferCacheTest, ABufferIsLockedWithDiscardOncePerFrame) {
 TEST(QuadBuilderTest, CornersGoClockwiseFromTheTopLeft) {
     SVertex2D vertices[4] = {};
     unsigned short indices[6] = {};
-    render::BuildQuad(vertices, indices, {1, 2, 0.25f, 1, 0.1f, 0.2f}, {5, 7, 0.75f, 2, 0.9f, 0.8f}, 40);
+    render::BuildQuad(vertices, indices, {1, 2, 0.25f, 1, 0.1f, 0.2f}, {5, 7, 0.75f, 2, 0.9f, 0.8f}, 0xFF102030u,
+                      0x000000FFu, 40);
     const float expected[4][6] = {
         {1, 2, 0.25f, 1, 0.1f, 0.2f},
         {5, 2, 0.25f, 1, 0.9f, 0.2f},
@@ -173,6 +174,8 @@ TEST(QuadBuilderTest, CornersGoClockwiseFromTheTopLeft) {
         EXPECT_EQ((std::vector<float>{v.x, v.y, v.z, v.w, v.tu, v.tv}),
                   std::vector<float>(expected[i], expected[i] + 6))
             << i;
+        EXPECT_EQ(v.diff, 0xFF102030u) << i;
+        EXPECT_EQ(v.spec, 0x000000FFu) << i;
     }
     EXPECT_EQ(std::vector<unsigned short>(indices, indices + 6), (std::vector<unsigned short>{40, 41, 42, 40, 42, 43}));
     // Clockwise on a screen whose y grows downwards: the cross product of the first triangle's edges is positive.
