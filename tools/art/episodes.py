@@ -11,8 +11,8 @@ import random
 
 from PIL import Image, ImageDraw, ImageFilter
 
-from canvas import rgb, mix, with_alpha, Canvas, star
-from hud import PLATE, RIM, blended, blank
+from canvas import rgb, with_alpha, Canvas, star
+from hud import PLATE, RIM, blended, blank, round_plate
 from screens import night_hills, vertical_gradient
 
 
@@ -170,9 +170,7 @@ def paint_round_button(size, glyph):
     c = Canvas(size, size)
     cx = cy = size / 2
     r = size / 2 - 3
-    c.circle(cx, cy + 2, r + 1, with_alpha("#000000", 110))
-    c.circle(cx, cy, r, with_alpha(PLATE, 235), RIM, 2.0)
-    blended(c, lambda layer: layer.circle(cx, cy - r * 0.3, r * 0.65, with_alpha("#ffffff", 18)))
+    round_plate(c, cx, cy, r, 2, 2.0)
     draw_glyph(c, glyph, cx, cy, r * 0.8, "#f0e4c8")
     return c.image()
 

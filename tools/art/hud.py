@@ -70,6 +70,13 @@ def paint_plate(w, h, icon, icon_box):
     return c.image()
 
 
+def round_plate(c, cx, cy, r, drop, rim_width, fill=None, gloss=18, shadow=110):
+    """A button's dark round face over its drop shadow, with a soft gloss above its middle."""
+    c.circle(cx, cy + drop, r + 1, with_alpha("#000000", shadow))
+    c.circle(cx, cy, r, fill or with_alpha(PLATE, 235), RIM, rim_width)
+    blended(c, lambda layer: layer.circle(cx, cy - r * 0.3, r * 0.65, with_alpha("#ffffff", gloss)))
+
+
 def draw_button_glyph(c, glyph, cx, cy, r, color):
     if glyph == "pause":
         c.rect(cx - r * 0.5, cy - r * 0.6, cx - r * 0.14, cy + r * 0.6, color, None, 1, r * 0.08)
@@ -96,15 +103,14 @@ def paint_button(size, glyph, lit):
     c = Canvas(size, size)
     cx = cy = size / 2
     r = size / 2 - 3
-    c.circle(cx, cy + 1.5, r + 1, with_alpha("#000000", 110))
     if lit:
+        c.circle(cx, cy + 1.5, r + 1, with_alpha("#000000", 110))
         c.circle(cx, cy, r + 2, with_alpha("#ffd060", 110))
         c.circle(cx, cy, r, "#f0b030", "#fff0b0", 2.0)
         blended(c, lambda layer: layer.circle(cx, cy - r * 0.25, r * 0.7, with_alpha("#fff4c0", 80)))
         draw_button_glyph(c, glyph, cx, cy, r, "#4a2a08")
     else:
-        c.circle(cx, cy, r, with_alpha(PLATE, 235), RIM, 1.8)
-        blended(c, lambda layer: layer.circle(cx, cy - r * 0.3, r * 0.65, with_alpha("#ffffff", 18)))
+        round_plate(c, cx, cy, r, 1.5, 1.8)
         draw_button_glyph(c, glyph, cx, cy, r, "#e8e0cc")
     return c.image()
 

@@ -13,7 +13,7 @@ import math
 from PIL import Image
 
 from canvas import with_alpha, Canvas, star
-from hud import PLATE, RIM, blank, blended
+from hud import PLATE, RIM, blank, blended, round_plate
 
 W, H = 1024, 768
 
@@ -72,13 +72,12 @@ def round_button(size, glyph, lit=False):
     c = Canvas(size, size)
     cx = cy = size / 2
     r = size / 2 - 3
-    c.circle(cx, cy + 2, r + 1, with_alpha("#000000", 120))
     if lit:
+        c.circle(cx, cy + 2, r + 1, with_alpha("#000000", 120))
         c.circle(cx, cy, r, "#f0b030", "#fff0b0", 2.2)
         draw_glyph(c, glyph, cx, cy, r, "#4a2a08")
     else:
-        c.circle(cx, cy, r, "#2a3242", RIM, 2.4)
-        blended(c, lambda layer: layer.circle(cx, cy - r * 0.3, r * 0.65, with_alpha("#ffffff", 20)))
+        round_plate(c, cx, cy, r, 2, 2.4, fill="#2a3242", gloss=20, shadow=120)
         draw_glyph(c, glyph, cx, cy, r, "#f0e6cc")
     return c.image()
 

@@ -12,8 +12,8 @@ import random
 
 from PIL import Image
 
-from canvas import rgb, shade, star, with_alpha, Canvas
-from hud import PLATE, RIM, blank, blended, draw_button_glyph, paint_plate
+from canvas import shade, star, with_alpha, Canvas
+from hud import PLATE, RIM, blank, blended, draw_button_glyph, paint_plate, round_plate
 from screens import night_hills
 
 PLATE_SIZE = 110
@@ -111,9 +111,7 @@ def paint_round_button(glyph):
     c = Canvas(size, size)
     cx = cy = size / 2
     r = size / 2 - 4
-    c.circle(cx, cy + 1.5, r + 1, with_alpha("#000000", 110))
-    c.circle(cx, cy, r, with_alpha(PLATE, 235), RIM, 2.2)
-    blended(c, lambda layer: layer.circle(cx, cy - r * 0.3, r * 0.65, with_alpha("#ffffff", 18)))
+    round_plate(c, cx, cy, r, 1.5, 2.2)
     if glyph == "back":
         c.poly([(cx - r * 0.55, cy), (cx + r * 0.05, cy - r * 0.5), (cx + r * 0.05, cy + r * 0.5)], "#e8e0cc")
         c.rect(cx, cy - r * 0.18, cx + r * 0.55, cy + r * 0.18, "#e8e0cc")

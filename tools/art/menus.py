@@ -11,10 +11,8 @@ import random
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 from canvas import rgb, with_alpha, Canvas, star
-from screens import TITLE_FONT, night_hills, vertical_gradient
-
-PLATE = "#161b24"
-RIM = "#c9a45a"
+from hud import PLATE, RIM
+from screens import TITLE_FONT, night_hills
 GOLD = "#f4d070"
 GOLD_DARK = "#6a4410"
 
