@@ -4,28 +4,14 @@
 // sample's particle effects loaded. Reports the main thread's CPU time of our code per frame (update and
 // recording; target: under 4 ms) apart from the replay of the recorded commands into the driver, and the
 // allocations of a warm frame's update and drawing (target: none).
-#include "Core/Base/Encoding.h"
-#include "Core/File/Profiles.h"
-#include "Core/File/UserDataFileContainer.h"
-#include "Core/Math/Random.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
-#include "Core/Render/ParticleSystem.h"
 #include "CountedAllocations.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "support/GlDriver.h"
-#include "support/RenderTestSupport.h"
-#include "support/ScopedCurrentDirectory.h"
-#include "support/TempDir.h"
-#include "td/data/TDUnitDB.h"
+#include "SampleLevel.h"
 #include "td/data/TDWaveProto.h"
 #include "td/sim/TDBullet.h"
 #include "td/sim/TDEnemy.h"
-#include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDTower.h"
 #include "td/sim/TDWaveManager.h"
-#include "td/sprites/TDResources.h"
-#include "td/TDMap.h"
 #include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
@@ -38,8 +24,6 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFastSpeed = 2.0f;
 constexpr double kOurBudgetMs = 4.0;
@@ -53,50 +37,31 @@ using bench::ThreadSeconds;
 class PlayedLevel {
 public:
     PlayedLevel() {
-        test::KeepGlDriverLoaded();
-        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
-        mRender->SetSleepFunction([](uint32_t) {});
-        TDResources::instance()->setRender(mRender.get());
-        render::ParticleSystem* particles = render::ParticleSystem::GetInstance();
-        particles->SetFolder("td/fx/");
-        particles->Load("fx2.ptc", mRender.get());
-        mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
-        mProfiles.Load();
-        math::SetRandomCounter(0);
-        mMap = std::make_unique<TDMap>(&mProfiles);
-        mMap->startLevel(1, 1, 1);
-        mMap->mHealth = mMap->mMaxHealth = 1.0e9f;
+        map().mHealth = map().mMaxHealth = 1.0e9f;
         spawnEveryWave();
-        buildTowers();
-        mMap->mSpeed = kFastSpeed;
-    }
-
-    ~PlayedLevel() {
-        mMap.reset();
-        render::ParticleSystem::GetInstance()->ReleaseAtlasImages();
-        TDResources::instance()->clear();
-        TDResources::instance()->setRender(nullptr);
+        mLevel.buildTowerOnEverySpot();
+        map().mSpeed = kFastSpeed;
     }
 
     // One whole frame; the CPU seconds of our code and its allocations are added up, and the replay's apart.
     void frame() {
         const long long allocations = bench::AllocationCount();
         double start = ThreadSeconds();
-        mMap->update(kFrame);
+        map().update(kFrame);
         updateSeconds += ThreadSeconds() - start;
-        mRender->BeginScene();
+        mLevel.render().BeginScene();
         {
-            render::Graphics graphics(mRender.get());
+            render::Graphics graphics(&mLevel.render());
             graphics.Clear(render::CLEAR_TARGET, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
             start = ThreadSeconds();
-            mMap->draw(graphics);
+            map().draw(graphics);
             drawSeconds += ThreadSeconds() - start;
         }
         ourAllocations += bench::AllocationCount() - allocations;
-        mRender->EndScene();
-        mRender->Present();
+        mLevel.render().EndScene();
+        mLevel.render().Present();
         start = ThreadSeconds();
-        mRender->ReplayCommandBuffer();
+        mLevel.render().ReplayCommandBuffer();
         replaySeconds += ThreadSeconds() - start;
         keepEnemiesAlive();
     }
@@ -106,9 +71,9 @@ public:
         ourAllocations = 0;
     }
 
-    size_t enemies() const { return mMap->mWaves->enemies.size(); }
-    size_t towers() const { return mMap->mTowers.size(); }
-    size_t bullets() const { return mMap->mBullets->size(); }
+    size_t enemies() const { return map().mWaves->enemies.size(); }
+    size_t towers() const { return map().mTowers.size(); }
+    size_t bullets() const { return map().mBullets->size(); }
 
     double updateSeconds = 0.0;
     double drawSeconds = 0.0;
@@ -118,7 +83,7 @@ public:
 private:
     // Every entry of every wave again, five every half second of game time, on the first wave.
     void spawnEveryWave() {
-        for (const auto& wave : mMap->mWaves->waves) {
+        for (const auto& wave : map().mWaves->waves) {
             for (const auto& entry : wave->entries) {
                 mUnits.emplace_back(entry->unitId, entry->y);
             }
@@ -127,7 +92,7 @@ private:
             spawn(mUnits[i]);
             if (i % 5 == 4) {
                 for (int f = 0; f < 30; ++f) {
-                    mMap->update(kFrame);
+                    map().update(kFrame);
                     keepEnemiesAlive();
                 }
             }
@@ -136,13 +101,13 @@ private:
     }
 
     void spawn(const std::pair<int, float>& unit) {
-        TDWaveProto& first = *mMap->mWaves->waves.front();
-        mMap->spawnUnit(first.appendEntry(unit.first, 1, unit.second, 7), *mMap->findSpawnPoint());
+        TDWaveProto& first = *map().mWaves->waves.front();
+        map().spawnUnit(first.appendEntry(unit.first, 1, unit.second, 7), *map().findSpawnPoint());
     }
 
     // Hurt but alive; whoever reached the goal comes back at the spawn point, so the crowd stays as large.
     void keepEnemiesAlive() {
-        for (const auto& enemy : mMap->mWaves->enemies) {
+        for (const auto& enemy : map().mWaves->enemies) {
             enemy->health = std::max(enemy->health, enemy->maxHealth() / 2.0f);
         }
         for (size_t i = enemies(); i < mCrowd; ++i) {
@@ -150,25 +115,10 @@ private:
         }
     }
 
-    void buildTowers() {
-        // Rich, and the coin counter has caught up with the purse.
-        mMap->mPurse->addCoins(1000000);
-        mMap->mPurse->displayedCoins = mMap->mPurse->coins;
-        const int types[] = {10000, 20000, 30000, 40000};
-        for (size_t i = 0; i < mMap->buildSpots().size(); ++i) {
-            TDBuildSpot& spot = *mMap->buildSpots()[i];
-            spot.open = true;
-            mMap->buildTower(*mMap->mUnitDb->findTower(types[i % 4]), spot);
-        }
-    }
+    TDMap& map() { return mLevel.map(); }
+    const TDMap& map() const { return mLevel.map(); }
 
-    std::unique_ptr<render::RenderDX9> mRender;
-    gpu::GlDevice* mDevice = nullptr;
-    test::ScopedCurrentDirectory mCwd{QV_SAMPLE};
-    test::TempDir mUser;
-    file::UserDataFileContainer mFolder;
-    file::Profiles mProfiles{&mFolder};
-    std::unique_ptr<TDMap> mMap;
+    bench::SampleLevel mLevel{1, 1, true};
     // Unit id and lane of every entry of the level's waves.
     std::vector<std::pair<int, float>> mUnits;
     size_t mCrowd = 0;

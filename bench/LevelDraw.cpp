@@ -3,27 +3,15 @@
 // the main thread's CPU time of the level's drawing (TDMap::draw, recording only: the replay is the driver's
 // share and measured apart) against the same number of plain pictures drawn one by one in the same run, and the
 // allocations of a warm frame's drawing (target: none).
-#include "Core/Base/Encoding.h"
-#include "Core/File/Profiles.h"
-#include "Core/File/UserDataFileContainer.h"
-#include "Core/Math/Random.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "CountedAllocations.h"
-#include "Platform/Gpu/GlDevice.h"
-#include "support/GlDriver.h"
-#include "support/RenderTestSupport.h"
-#include "support/ScopedCurrentDirectory.h"
-#include "support/TempDir.h"
-#include "td/data/TDUnitDB.h"
+#include "SampleLevel.h"
 #include "td/data/TDWaveProto.h"
 #include "td/sim/TDEnemy.h"
-#include "td/sim/TDPlayerStats.h"
 #include "td/sim/TDTower.h"
 #include "td/sim/TDWaveManager.h"
 #include "td/sprites/TDFrameEntry.h"
 #include "td/sprites/TDResources.h"
-#include "td/TDMap.h"
 #include "ThreadTime.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +24,6 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 
 using bench::ThreadSeconds;
 
@@ -46,51 +32,32 @@ using bench::ThreadSeconds;
 class DrawnLevel {
 public:
     explicit DrawnLevel(int enemies) {
-        test::KeepGlDriverLoaded();
-        mRender = test::OffscreenGlRender(kWidth, kHeight, &mDevice);
-        TDResources::instance()->setRender(mRender.get());
-        mFolder.SetRootPath(base::ToWideString(mUser.Path().string() + "/"));
-        mProfiles.Load();
-        math::SetRandomCounter(0);
-        mMap = std::make_unique<TDMap>(&mProfiles);
-        mMap->startLevel(1, 2, 1);
-        mMap->mPurse->addCoins(100000);
-        const int towers[] = {10000, 20000, 30000, 40000};
-        for (size_t i = 0; i < mMap->buildSpots().size(); ++i) {
-            TDBuildSpot& spot = *mMap->buildSpots()[i];
-            spot.open = true;
-            mMap->buildTower(*mMap->mUnitDb->findTower(towers[i % 4]), spot);
-        }
-        for (const auto& tower : mMap->mTowers) {
+        mLevel.buildTowerOnEverySpot();
+        for (const auto& tower : map().mTowers) {
             tower->fade = 1.0f;
         }
-        TDWaveProto& wave = *mMap->mWaves->waves.front();
+        TDWaveProto& wave = *map().mWaves->waves.front();
         for (int i = 0; i < enemies; ++i) {
-            TDEnemy* enemy = mMap->spawnUnit(wave.appendEntry(i % 5 == 0 ? 3 : 1, 1, -65.0f, 7), *mMap->findSpawnPoint());
+            TDEnemy* enemy = map().spawnUnit(wave.appendEntry(i % 5 == 0 ? 3 : 1, 1, -65.0f, 7), *map().findSpawnPoint());
             enemy->x = 40.0f + static_cast<float>((i * 37) % 950);
             enemy->y = 60.0f + static_cast<float>((i * 53) % 680);
             enemy->fade = 1.0f;
             enemy->health = enemy->maxHealth() / 2.0f;
             enemy->healthBarTime = 1.0e9f;
         }
-        mMap->mSpeed = 0.0f;
-        mMap->update(0.0f);  // the frames shown
-    }
-
-    ~DrawnLevel() {
-        mMap.reset();
-        TDResources::instance()->setRender(nullptr);
+        map().mSpeed = 0.0f;
+        map().update(0.0f);  // the frames shown
     }
 
     size_t itemCount() const {
-        return mMap->mTowers.size() + 2 * mMap->mWaves->enemies.size() + mMap->buildSpots().size();
+        return map().mTowers.size() + 2 * map().mWaves->enemies.size() + map().buildSpots().size();
     }
 
     // One whole frame; the CPU seconds of `draw` alone and its allocations are added up.
     void frame(const std::function<void(render::Graphics&)>& draw) {
-        mRender->BeginScene();
+        mLevel.render().BeginScene();
         {
-            render::Graphics graphics(mRender.get());
+            render::Graphics graphics(&mLevel.render());
             graphics.Clear(render::CLEAR_TARGET, {0.2f, 0.3f, 0.2f, 1.0f}, 1.0f, 0);
             const long long allocations = bench::AllocationCount();
             const double start = ThreadSeconds();
@@ -98,27 +65,22 @@ public:
             drawSeconds += ThreadSeconds() - start;
             drawAllocations += bench::AllocationCount() - allocations;
         }
-        mRender->EndScene();
-        mRender->Present();
+        mLevel.render().EndScene();
+        mLevel.render().Present();
         const double start = ThreadSeconds();
-        mRender->ReplayCommandBuffer();
+        mLevel.render().ReplayCommandBuffer();
         replaySeconds += ThreadSeconds() - start;
     }
 
-    TDMap& map() { return *mMap; }
+    TDMap& map() { return mLevel.map(); }
+    const TDMap& map() const { return mLevel.map(); }
 
     double drawSeconds = 0.0;
     double replaySeconds = 0.0;
     long long drawAllocations = 0;
 
 private:
-    std::unique_ptr<render::RenderDX9> mRender;
-    gpu::GlDevice* mDevice = nullptr;
-    test::ScopedCurrentDirectory mCwd{QV_SAMPLE};
-    test::TempDir mUser;
-    file::UserDataFileContainer mFolder;
-    file::Profiles mProfiles{&mFolder};
-    std::unique_ptr<TDMap> mMap;
+    bench::SampleLevel mLevel{1, 2, false};
 };
 
 void report(benchmark::State& state, DrawnLevel& level) {
